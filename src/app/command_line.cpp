@@ -1,0 +1,120 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseSize(const char* text, int& width, int& height) {
+    char x = 0;
+    char extra = 0;
+    return std::sscanf(text, "%d%c%d%c", &width, &x, &height, &extra) == 3 && (x == 'x' || x == 'X') && width > 0 &&
+           height > 0 && width <= 8192 && height <= 8192;
+}
+
+bool parseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && errno == 0;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: vortelle [options]\n"
+           "  (no options)             settings dialog, then the show\n"
+           "  --size WxH               start at once with this back-buffer size\n"
+           "  --windowed               start at once in a window\n"
+           "  --show DIR               play the raw tables in DIR instead of the built-in show\n"
+           "  --dump-show DIR          write the built-in show's raw tables into DIR and exit\n"
+           "  --render OUT.png --time SEC [--size WxH] [--fps N]\n"
+           "                           render one frame offscreen as PNG\n"
+           "  --render DIR --from A --to B [--fps N] [--size WxH]\n"
+           "                           render a range of frames as numbered PNGs\n"
+           "  --help                   this text\n";
+}
+
+bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](double& out) {
+            const char* text = nullptr;
+            if (!value(text)) return false;
+            if (!parseNumber(text, out)) {
+                error = std::string(arg) + ": '" + text + "' is not a number";
+                return false;
+            }
+            return true;
+        };
+        const char* text = nullptr;
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            o.help = true;
+        } else if (!std::strcmp(arg, "--windowed")) {
+            o.windowed = true;
+        } else if (!std::strcmp(arg, "--size")) {
+            if (!value(text)) return false;
+            if (!parseSize(text, o.width, o.height)) {
+                error = std::string("--size: '") + text + "' is not WIDTHxHEIGHT (1-8192 each)";
+                return false;
+            }
+            o.sizeGiven = true;
+        } else if (!std::strcmp(arg, "--show")) {
+            if (!value(text)) return false;
+            o.showDir = text;
+        } else if (!std::strcmp(arg, "--dump-show")) {
+            if (!value(text)) return false;
+            o.dumpShowDir = text;
+        } else if (!std::strcmp(arg, "--render")) {
+            if (!value(text)) return false;
+            o.renderOut = text;
+        } else if (!std::strcmp(arg, "--time")) {
+            if (!number(o.time)) return false;
+            o.timeGiven = true;
+        } else if (!std::strcmp(arg, "--from")) {
+            if (!number(o.from)) return false;
+            o.rangeGiven = true;
+        } else if (!std::strcmp(arg, "--to")) {
+            if (!number(o.to)) return false;
+            o.rangeGiven = true;
+        } else if (!std::strcmp(arg, "--fps")) {
+            double fps = 0;
+            if (!number(fps)) return false;
+            if (fps < 1 || fps > 1000 || fps != static_cast<int>(fps)) {
+                error = "--fps: must be a whole number from 1 to 1000";
+                return false;
+            }
+            o.fps = static_cast<int>(fps);
+        } else {
+            error = std::string("unknown option '") + arg + "'";
+            return false;
+        }
+    }
+    if (!o.renderOut.empty() && !o.timeGiven && !o.rangeGiven) {
+        error = "--render needs --time SEC (one frame) or --from A --to B (a range)";
+        return false;
+    }
+    if (o.timeGiven && o.time < 0) {
+        error = "--time: must not be negative";
+        return false;
+    }
+    if (o.rangeGiven && (o.from < 0 || o.to < o.from)) {
+        error = "--from/--to: need 0 <= A <= B";
+        return false;
+    }
+    if ((o.timeGiven || o.rangeGiven) && o.renderOut.empty()) {
+        error = "--time, --from and --to go with --render";
+        return false;
+    }
+    return true;
+}

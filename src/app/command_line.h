@@ -1,0 +1,23 @@
+// The player's options. Without any, the program behaves exactly as the show always did: the
+// settings dialog first.
+#pragma once
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool sizeGiven = false;
+    int width = 800, height = 600;
+    bool windowed = false;
+    std::string showDir;       // --show DIR
+    std::string dumpShowDir;   // --dump-show DIR
+    std::string renderOut;     // --render OUT.png or DIR
+    bool timeGiven = false;
+    double time = 0;           // --time SEC
+    bool rangeGiven = false;
+    double from = 0, to = 0;   // --from A --to B
+    int fps = 60;
+};
+
+// Parses argv. On a bad argument returns false with a message naming it in `error`.
+bool parseCommandLine(int argc, char** argv, Options& options, std::string& error);
+const char* usageText();

@@ -1,0 +1,122 @@
+#include "app/offscreen.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/settings_dialog.h"
+#include "app/shell.h"
+#include "platform/gfx.h"
+#include "platform/image_write.h"
+#include "platform/os.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "scene/content_loader.h"
+#include "scene/scene_tables.h"
+#include "sequence/director.h"
+
+namespace {
+
+// Frames drawn in full before the requested one, so that frame grabs have fed back as they would
+// have in playback; earlier frames only run the director.
+constexpr uint32_t WARM_UP_FRAMES = 30;
+
+uint32_t nextFrame = 0;
+
+uint32_t frameTick(uint32_t frame, int fps) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(frame) * 1000u / static_cast<uint64_t>(fps));
+}
+
+uint32_t frameAt(double seconds, int fps) {
+    return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
+}
+
+}  // namespace
+
+bool startOffscreen(int width, int height) {
+    os::init(os::Video::Headless);
+    os::setVirtualClock(true, 0);
+    // Prefer the window-system-free driver: the pictures then do not depend on a display.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    camera.cameraState = INITIAL_CAMERA;
+    allocateWorkBlocks();
+    shell.displaySettings = DisplaySettings{width, height, 1};
+    device.backend = gfx::Backend::GL;
+    device.offscreen = true;
+    if (!initDevice(0)) {
+        std::fprintf(stderr, "vortelle: cannot create the offscreen device: %s\n", gfx::lastError());
+        return false;
+    }
+    director.directorEnabled = 0;
+    loadContent();
+    showStart();
+    director.directorEnabled = 1;
+    scene.currentScene = 2;
+    shell.framesEnabled = 1;
+    nextFrame = 0;
+    return true;
+}
+
+void advanceToFrame(uint32_t target, int fps) {
+    for (; nextFrame <= target; ++nextFrame) {
+        os::advanceVirtualClock(frameTick(nextFrame, fps));
+        if (nextFrame + WARM_UP_FRAMES >= target) renderFrame();
+        else if (director.directorEnabled == 1) directorUpdate();
+    }
+}
+
+std::vector<uint8_t> readFrameRgba() {
+    const int w = gfx::backBufferWidth(), h = gfx::backBufferHeight();
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const gfx::LockedRect rect = gfx::lockBackBuffer();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = rect.bits + static_cast<size_t>(y) * static_cast<size_t>(rect.pitch);
+        uint8_t* dst = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, src += 4, dst += 4) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
+            dst[3] = 255;
+        }
+    }
+    gfx::unlockBackBuffer();
+    return rgba;
+}
+
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (writePngRgba(path, rgba.data(), width, height)) return true;
+    std::fprintf(stderr, "vortelle: cannot write %s\n", path.c_str());
+    return false;
+}
+
+int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height) {
+    if (!startOffscreen(width, height)) return 1;
+    advanceToFrame(frameAt(seconds, fps), fps);
+    const bool ok = writePng(out, readFrameRgba(), width, height);
+    releaseDevice();
+    return ok ? 0 : 1;
+}
+
+int renderFrameRange(const std::string& dir, double from, double to, int fps, int width, int height) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "vortelle: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!startOffscreen(width, height)) return 1;
+    const uint32_t first = frameAt(from, fps), last = frameAt(to, fps);
+    for (uint32_t k = first; k <= last; ++k) {
+        advanceToFrame(k, fps);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%06u.png", k);
+        if (!writePng(dir + name, readFrameRgba(), width, height)) return 1;
+        std::fprintf(stderr, "\rrendered frame %u of %u-%u", k, first, last);
+    }
+    std::fprintf(stderr, "\n");
+    releaseDevice();
+    return 0;
+}

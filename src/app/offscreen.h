@@ -1,0 +1,19 @@
+// Offscreen rendering on a virtual clock: frame k of a playback at N frames per second is shown at
+// show time k * 1000 / N ms, so the same command always gives the same pictures.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Starts the show offscreen at the given size: device without a window, content, show start.
+// Returns false (with a message on stderr) when the device cannot be created.
+bool startOffscreen(int width, int height);
+// Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
+// feed back as in playback) and leaves frame `target` in the back buffer.
+void advanceToFrame(uint32_t target, int fps);
+// The back buffer as R, G, B, A rows, top row first, alpha forced opaque.
+std::vector<uint8_t> readFrameRgba();
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+// Entry points of the options.
+int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height);
+int renderFrameRange(const std::string& dir, double from, double to, int fps, int width, int height);

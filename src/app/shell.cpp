@@ -1,0 +1,105 @@
+#include "app/shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/settings_dialog.h"
+#include "content/font.h"
+#include "platform/dialog.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "sequence/director.h"
+
+ShellState shell;
+
+namespace {
+
+constexpr const char* SOUNDTRACK = "vortelle.ogg";
+
+uint8_t* allocateBlock(uint32_t bytes, uint32_t origin) {
+    // Zeroed, so reads below the origin and untouched bitmaps see zeros.
+    auto* block = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!block) {
+        std::fprintf(stderr, "vortelle: out of memory (%u bytes for a working block)\n", bytes);
+        std::exit(1);
+    }
+    return block + origin;
+}
+
+bool fileExists(const std::string& path) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void allocateWorkBlocks() {
+    if (shell.captureImage) return;
+    shell.captureImage = allocateBlock(CAPTURE_IMAGE_BYTES, 0);
+    shell.stepHistory = allocateBlock(STEP_HISTORY_BYTES, WORK_BLOCK_ORIGIN);
+    shell.scratchBuffer = allocateBlock(SCRATCH_BUFFER_BYTES, WORK_BLOCK_ORIGIN);
+    shell.glyphFont = allocateBlock(GLYPH_FONT_BYTES, 0);
+    std::memcpy(shell.glyphFont, fontResource, GLYPH_FONT_BYTES);
+    for (int slot = 0; slot <= 253; ++slot) device.textureSlots[slot].captureSide = 32;
+}
+
+void openSoundtrack(const char* executablePath) {
+    if (!audio::init(44100)) return;
+    std::string path = SOUNDTRACK;
+    if (!fileExists(path) && executablePath) {
+        const std::string exe = executablePath;
+        const size_t slash = exe.rfind('/');
+        if (slash != std::string::npos) path = exe.substr(0, slash + 1) + SOUNDTRACK;
+    }
+    shell.soundtrackStream = audio::streamCreateFile(path.c_str());
+}
+
+intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+        case os::MSG_CREATE:
+            if (!shell.skipDialog)
+                shell.settingsDialog = dialog::createDialog(SETTINGS_DIALOG_TEMPLATE, settingsDialogProc, 0);
+            break;
+        case os::MSG_DESTROY:
+        case os::MSG_CLOSE:
+        case os::MSG_KEYDOWN: os::postQuitMessage(0); break;
+        default: break;
+    }
+    return os::defWindowProc(window, message, wParam, lParam);
+}
+
+int runMainLoop() {
+    os::Msg msg;
+    while (msg.message != os::MSG_QUIT && director.showTime <= SHOW_LENGTH_MS) {
+        if (os::peekMessage()) {
+            if (os::getMessage(&msg)) {
+                os::translateMessage(&msg);
+                os::dispatchMessage(&msg);
+            }
+        } else if (shell.framesEnabled == 1) {
+            renderFrame();
+        }
+    }
+    releaseDevice();
+    return static_cast<int>(msg.wParam);
+}
+
+int runShow(const char* executablePath) {
+    openSoundtrack(executablePath);
+    camera.cameraState = INITIAL_CAMERA;
+    if (!os::init(os::Video::Sdl)) {
+        std::fprintf(stderr, "vortelle: no display available; use --render or --video to render offscreen\n");
+        return 1;
+    }
+    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, true);
+    if (!shell.mainWindow) return 0;
+    allocateWorkBlocks();
+    if (shell.skipDialog) startWithSettings();
+    return runMainLoop();
+}

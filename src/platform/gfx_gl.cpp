@@ -1,0 +1,273 @@
+// The OpenGL 3.3 core back end. The back buffer is a framebuffer object of the chosen size whose
+// row 0 is the top of the picture (the vertex shader flips y), so grabs and read-backs see the
+// picture the way the show expects; present blits it, flipped and scaled, into the window.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gfx_gl_shader.h"
+#include "platform/gfx_internal.h"
+
+namespace gfx::detail::gl {
+
+void drawWith(GLuint program, GLuint uniformBuffer, GLuint vertexArray, GLuint vertexBuffer,
+              GLsizeiptr& vertexBufferSize, const GLuint samplers[FFP_STAGES], FfpUniforms& uniforms,
+              uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+
+namespace {
+
+struct GlState {
+    SDL_Window* window = nullptr;
+    SDL_Window* ownWindow = nullptr;  // hidden window that carries an offscreen context
+    SDL_GLContext context = nullptr;
+    GLuint backFramebuffer = 0, backColour = 0, backDepth = 0;
+    GLuint program = 0, uniformBuffer = 0;
+    GLuint vertexArray = 0, vertexBuffer = 0;
+    GLuint samplers[FFP_STAGES] = {};
+    GLsizeiptr vertexBufferSize = 0;
+    FfpUniforms uniforms;
+};
+GlState g;
+
+void makeCurrent() {
+    SDL_Window* w = g.window ? g.window : g.ownWindow;
+    if (SDL_GL_GetCurrentContext() != g.context) SDL_GL_MakeCurrent(w, g.context);
+}
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader compilation failed: ") + log;
+    }
+    return shader;
+}
+
+bool buildProgram(std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, FFP_VERTEX_SHADER, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, FFP_FRAGMENT_SHADER, error);
+    if (!error.empty()) return false;
+    g.program = glCreateProgram();
+    glAttachShader(g.program, vs);
+    glAttachShader(g.program, fs);
+    glLinkProgram(g.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    glUseProgram(g.program);
+    glUniformBlockBinding(g.program, glGetUniformBlockIndex(g.program, "Ffp"), 0);
+    glUniform1i(glGetUniformLocation(g.program, "stageTexture0"), 0);
+    glUniform1i(glGetUniformLocation(g.program, "stageTexture1"), 1);
+    glUniform1i(glGetUniformLocation(g.program, "stageTexture2"), 2);
+    glGenBuffers(1, &g.uniformBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, g.uniformBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.uniformBuffer);
+    return true;
+}
+
+bool createBackBuffer(int width, int height) {
+    glGenTextures(1, &g.backColour);
+    glBindTexture(GL_TEXTURE_2D, g.backColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &g.backDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.backDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glGenFramebuffers(1, &g.backFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.backColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.backDepth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void createVertexInput() {
+    glGenVertexArrays(1, &g.vertexArray);
+    glBindVertexArray(g.vertexArray);
+    glGenBuffers(1, &g.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    glGenSamplers(FFP_STAGES, g.samplers);
+}
+
+bool startVideo(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    // No display: render through EGL without any window system.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+}
+
+}  // namespace
+
+bool create(const DeviceDesc& desc, std::string& error) {
+    g = GlState{};
+    g.window = desc.window;
+    if (!g.window) {
+        if (!startVideo(error)) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        g.ownWindow = SDL_CreateWindow("vortelle offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!g.ownWindow) {
+            error = std::string("cannot create an offscreen GL surface: ") + SDL_GetError();
+            return false;
+        }
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    g.context = SDL_GL_CreateContext(g.window ? g.window : g.ownWindow);
+    if (!g.context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        release();
+        return false;
+    }
+    makeCurrent();
+    if (g.window) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);  // may be unsupported; ignored
+    if (!buildProgram(error) || !createBackBuffer(desc.width, desc.height)) {
+        if (error.empty()) error = "cannot create the back buffer";
+        release();
+        return false;
+    }
+    createVertexInput();
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glFrontFace(GL_CCW);  // with y flipped in the shader, this is the device's clockwise front
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return true;
+}
+
+void release() {
+    if (g.context) {
+        makeCurrent();
+        glDeleteProgram(g.program);
+        glDeleteBuffers(1, &g.uniformBuffer);
+        glDeleteBuffers(1, &g.vertexBuffer);
+        glDeleteVertexArrays(1, &g.vertexArray);
+        glDeleteSamplers(FFP_STAGES, g.samplers);
+        glDeleteFramebuffers(1, &g.backFramebuffer);
+        glDeleteTextures(1, &g.backColour);
+        glDeleteRenderbuffers(1, &g.backDepth);
+        SDL_GL_DeleteContext(g.context);
+    }
+    if (g.ownWindow) SDL_DestroyWindow(g.ownWindow);
+    g = GlState{};
+}
+
+void createTexture(TextureRecord& t) {
+    makeCurrent();
+    glGenTextures(1, &t.glTexture);
+    glBindTexture(GL_TEXTURE_2D, t.glTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // only level 0 is ever sampled
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.side, t.side, 0, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    if (t.renderTarget) {
+        glGenFramebuffers(1, &t.glFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    }
+}
+
+void releaseTexture(TextureRecord& t) {
+    makeCurrent();
+    if (t.glFramebuffer) glDeleteFramebuffers(1, &t.glFramebuffer);
+    if (t.glTexture) glDeleteTextures(1, &t.glTexture);
+    t.glFramebuffer = t.glTexture = 0;
+}
+
+void uploadTexture(TextureRecord& t) {
+    makeCurrent();
+    glBindTexture(GL_TEXTURE_2D, t.glTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.side, t.side, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+}
+
+void readTexture(TextureRecord& t) {
+    makeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.glFramebuffer);
+    glReadPixels(0, 0, t.side, t.side, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+}
+
+void clear(uint32_t flags, uint32_t colour, float z) {
+    makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    const Viewport& v = dev.viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET) {
+        glClearColor(static_cast<float>((colour >> 16) & 255) / 255.0f, static_cast<float>((colour >> 8) & 255) / 255.0f,
+                     static_cast<float>(colour & 255) / 255.0f, static_cast<float>(colour >> 24) / 255.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & CLEAR_ZBUFFER) {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void beginScene() {
+    makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+}
+
+void present() {
+    if (!g.window) return;
+    makeCurrent();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g.window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The window's framebuffer has its first row at the bottom: flip while scaling.
+    glBlitFramebuffer(0, 0, dev.desc.width, dev.desc.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(g.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+}
+
+void draw(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+    drawWith(g.program, g.uniformBuffer, g.vertexArray, g.vertexBuffer, g.vertexBufferSize, g.samplers, g.uniforms,
+             primitive, primitiveCount, vertices, stride);
+}
+
+void grab(TextureRecord& target) {
+    makeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.glFramebuffer);
+    glBlitFramebuffer(0, 0, dev.desc.width, dev.desc.height, 0, 0, target.side, target.side, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+}
+
+void readBackBuffer(uint8_t* out) {
+    makeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    glReadPixels(0, 0, dev.desc.width, dev.desc.height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+}
+
+}  // namespace gfx::detail::gl

@@ -1,0 +1,273 @@
+// Drawing on the GL back end: the stored states are resolved into GL state and the shader's
+// uniform block at each draw, and the caller's vertices are streamed into one buffer.
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/gfx_gl_shader.h"
+#include "platform/gfx_internal.h"
+
+namespace gfx::detail::gl {
+namespace {
+
+float bitsToFloat(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+void colourToVec(const Colour& c, float out[4]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+void argbToVec(uint32_t argb, float out[4]) {
+    out[0] = static_cast<float>((argb >> 16) & 255) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 255) / 255.0f;
+    out[2] = static_cast<float>(argb & 255) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+// Row-vector matrices: out = a * b.
+void multiply(const float a[16], const float b[16], float out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// Inverse transpose of the upper 3x3, as a 4x4 whose memory GLSL reads column by column.
+void normalMatrix(const float m[16], float out[16]) {
+    const double a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g3 = m[8], h = m[9], i = m[10];
+    const double det = a * (e * i - f * h) - b * (d * i - f * g3) + c * (d * h - e * g3);
+    const double k = det != 0.0 ? 1.0 / det : 0.0;
+    // Rows of the inverse of the row-vector matrix; the normal is then n * inverse^T, which in
+    // column-major memory is the inverse itself laid out row by row.
+    const double inv[9] = {(e * i - f * h) * k, (c * h - b * i) * k, (b * f - c * e) * k,
+                           (f * g3 - d * i) * k, (a * i - c * g3) * k, (c * d - a * f) * k,
+                           (d * h - e * g3) * k, (b * g3 - a * h) * k, (a * e - b * d) * k};
+    std::memset(out, 0, 16 * sizeof(float));
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) out[r * 4 + col] = static_cast<float>(inv[col * 3 + r]);
+    out[15] = 1.0f;
+}
+
+void transformPoint(const float m[16], const Vec3& v, float out[3]) {
+    for (int c = 0; c < 3; ++c) out[c] = v.x * m[c] + v.y * m[4 + c] + v.z * m[8 + c] + m[12 + c];
+}
+
+void transformDirection(const float m[16], const Vec3& v, float out[3]) {
+    for (int c = 0; c < 3; ++c) out[c] = v.x * m[c] + v.y * m[4 + c] + v.z * m[8 + c];
+}
+
+int materialSource(uint32_t source, bool colourVertex) {
+    return colourVertex && source == MCS_COLOR1 ? 1 : 0;
+}
+
+int texCoordGeneration(uint32_t index) {
+    switch (index & 0xFFFF0000u) {
+        case TCI_CAMERASPACENORMAL: return 1;
+        case TCI_CAMERASPACEPOSITION: return 2;
+        case TCI_CAMERASPACEREFLECTIONVECTOR: return 3;
+        case TCI_SPHEREMAP: return 4;
+        default: return 0;
+    }
+}
+
+void fillLights(FfpUniforms& u) {
+    int n = 0;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        if (!dev.lightEnabled[i]) continue;
+        const Light& l = dev.lights[i];
+        colourToVec(l.diffuse, u.lightDiffuse[n]);
+        colourToVec(l.specular, u.lightSpecular[n]);
+        colourToVec(l.ambient, u.lightAmbient[n]);
+        transformPoint(dev.view, l.position, u.lightPosition[n]);
+        u.lightPosition[n][3] = static_cast<float>(l.type);
+        float d[3];
+        transformDirection(dev.view, l.direction, d);
+        const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int c = 0; c < 3; ++c) u.lightDirection[n][c] = len > 0 ? -d[c] / len : 0.0f;
+        u.lightAttenuation[n][0] = l.attenuation0;
+        u.lightAttenuation[n][1] = l.attenuation1;
+        u.lightAttenuation[n][2] = l.attenuation2;
+        u.lightAttenuation[n][3] = l.range;
+        ++n;
+    }
+    u.fog[2] = n;
+}
+
+void fillStages(FfpUniforms& u) {
+    for (int s = 0; s < FFP_STAGES; ++s) {
+        const uint32_t* st = dev.stageStates[s];
+        u.stageColour[s][0] = static_cast<int32_t>(st[TSS_COLOROP]);
+        u.stageColour[s][1] = static_cast<int32_t>(st[TSS_COLORARG1]);
+        u.stageColour[s][2] = static_cast<int32_t>(st[TSS_COLORARG2]);
+        u.stageColour[s][3] = record(dev.stageTextures[s]) ? 1 : 0;
+        u.stageAlpha[s][0] = static_cast<int32_t>(st[TSS_ALPHAOP]);
+        u.stageAlpha[s][1] = static_cast<int32_t>(st[TSS_ALPHAARG1]);
+        u.stageAlpha[s][2] = static_cast<int32_t>(st[TSS_ALPHAARG2]);
+        u.stageAlpha[s][3] = texCoordGeneration(st[TSS_TEXCOORDINDEX]);
+        for (int k = 0; k < 4; ++k) u.bumpMatrix[s][k] = bitsToFloat(st[TSS_BUMPENVMAT00 + static_cast<uint32_t>(k)]);
+    }
+}
+
+void fillUniforms(FfpUniforms& u) {
+    const uint32_t* rs = dev.renderStates;
+    float worldView[16];
+    multiply(dev.world, dev.view, worldView);
+    std::memcpy(u.worldView, worldView, sizeof worldView);
+    std::memcpy(u.projection, dev.projection, sizeof u.projection);
+    normalMatrix(worldView, u.normalMatrix);
+    colourToVec(dev.material.diffuse, u.matDiffuse);
+    colourToVec(dev.material.ambient, u.matAmbient);
+    colourToVec(dev.material.specular, u.matSpecular);
+    colourToVec(dev.material.emissive, u.matEmissive);
+    argbToVec(rs[RS_AMBIENT], u.globalAmbient);
+    argbToVec(rs[RS_FOGCOLOR], u.fogColour);
+    u.params[0] = dev.material.power;
+    u.params[1] = bitsToFloat(rs[RS_FOGSTART]);
+    u.params[2] = bitsToFloat(rs[RS_FOGEND]);
+    u.params[3] = bitsToFloat(rs[RS_FOGDENSITY]);
+    u.pixelShift[0] = dev.viewport.width ? 1.0f / static_cast<float>(dev.viewport.width) : 0.0f;
+    u.pixelShift[1] = dev.viewport.height ? 1.0f / static_cast<float>(dev.viewport.height) : 0.0f;
+    u.lighting[0] = rs[RS_LIGHTING] != 0;
+    u.lighting[1] = rs[RS_SPECULARENABLE] != 0;
+    u.lighting[2] = rs[RS_NORMALIZENORMALS] != 0;
+    u.lighting[3] = rs[RS_LOCALVIEWER] != 0;
+    u.fog[0] = rs[RS_FOGENABLE] != 0;
+    u.fog[1] = static_cast<int32_t>(rs[RS_FOGTABLEMODE] != FOG_NONE ? rs[RS_FOGTABLEMODE] : rs[RS_FOGVERTEXMODE]);
+    u.fog[3] = rs[RS_SHADEMODE] == SHADE_FLAT;
+    u.alphaTest[0] = rs[RS_ALPHATESTENABLE] != 0;
+    u.alphaTest[1] = static_cast<int32_t>(rs[RS_ALPHAFUNC]);
+    u.alphaTest[2] = static_cast<int32_t>(rs[RS_ALPHAREF] & 255);
+    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
+    u.sources[0] = materialSource(rs[RS_DIFFUSEMATERIALSOURCE], colourVertex);
+    u.sources[1] = materialSource(rs[RS_SPECULARMATERIALSOURCE], colourVertex);
+    u.sources[2] = materialSource(rs[RS_AMBIENTMATERIALSOURCE], colourVertex);
+    u.sources[3] = materialSource(rs[RS_EMISSIVEMATERIALSOURCE], colourVertex);
+    fillLights(u);
+    fillStages(u);
+}
+
+GLenum compareFunction(uint32_t f) {
+    static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f < 9 ? table[f] : GL_ALWAYS;
+}
+
+GLenum blendFactor(uint32_t b) {
+    static const GLenum table[] = {GL_ONE, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                   GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
+                                   GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
+                                   GL_SRC_ALPHA_SATURATE};
+    return b < 12 ? table[b] : GL_ONE;
+}
+
+GLenum blendEquation(uint32_t op) {
+    static const GLenum table[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                                   GL_MIN, GL_MAX};
+    return op < 6 ? table[op] : GL_FUNC_ADD;
+}
+
+GLint filter(uint32_t f) { return f >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
+
+void applyPipelineState() {
+    const uint32_t* rs = dev.renderStates;
+    const Viewport& v = dev.viewport;
+    glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
+               static_cast<GLsizei>(v.height));
+    glDepthRange(v.minZ, v.maxZ);
+    if (rs[RS_ZENABLE]) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(compareFunction(rs[RS_ZFUNC]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(rs[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    if (rs[RS_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+        glBlendEquation(blendEquation(rs[RS_BLENDOP]));
+        glBlendFunc(blendFactor(rs[RS_SRCBLEND]), blendFactor(rs[RS_DESTBLEND]));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    // Cull values other than the named three (the show passes 16) cull nothing.
+    if (rs[RS_CULLMODE] == CULL_CW || rs[RS_CULLMODE] == CULL_CCW) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    const uint32_t fill = rs[RS_FILLMODE];
+    glPolygonMode(GL_FRONT_AND_BACK, fill == FILL_POINT ? GL_POINT : fill == FILL_WIREFRAME ? GL_LINE : GL_FILL);
+}
+
+void bindTextures(const GLuint samplers[FFP_STAGES]) {
+    for (int s = 0; s < FFP_STAGES; ++s) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
+        const TextureRecord* t = record(dev.stageTextures[s]);
+        glBindTexture(GL_TEXTURE_2D, t ? t->glTexture : 0);
+        const uint32_t* ss = dev.samplerStates[s];
+        glSamplerParameteri(samplers[s], GL_TEXTURE_MAG_FILTER, filter(ss[SAMP_MAGFILTER]));
+        glSamplerParameteri(samplers[s], GL_TEXTURE_MIN_FILTER, filter(ss[SAMP_MINFILTER]));
+        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindSampler(static_cast<GLuint>(s), samplers[s]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace
+
+// Defined with the back end's objects in gfx_gl.cpp.
+void drawWith(GLuint program, GLuint uniformBuffer, GLuint vertexArray, GLuint vertexBuffer,
+              GLsizeiptr& vertexBufferSize, const GLuint samplers[FFP_STAGES], FfpUniforms& uniforms,
+              uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    fillUniforms(uniforms);
+    glUseProgram(program);
+    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FfpUniforms), &uniforms);
+    applyPipelineState();
+    bindTextures(samplers);
+
+    const bool lines = primitive == PT_LINESTRIP;
+    const GLsizei vertexCount = static_cast<GLsizei>(lines ? primitiveCount + 1 : primitiveCount * 3);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertexCount) * stride;
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (bytes > vertexBufferSize) {
+        vertexBufferSize = bytes;
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    const GLsizei s = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(0));
+    if (lines) {
+        // Only the positions carry meaning: the rest of the vertex is constant.
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(3);
+        glVertexAttrib3f(1, 0, 0, 0);
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+        glVertexAttrib2f(3, 0, 0);
+        glDrawArrays(GL_LINE_STRIP, 0, vertexCount);
+        return;
+    }
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    // The colour is 0xAARRGGBB in memory order B, G, R, A.
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<const void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(28));
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+}
+
+}  // namespace gfx::detail::gl

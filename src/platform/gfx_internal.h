@@ -1,0 +1,67 @@
+// Shared between the device front end and its back ends; not for the engine.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace gfx::detail {
+
+struct TextureRecord {
+    bool live = false;
+    bool renderTarget = false;
+    int side = 0;
+    std::vector<uint8_t> pixels;  // level 0, B G R A, row 0 first
+    bool gpuNewer = false;        // a render target written by a grab since the copy was read
+    bool lockedForWrite = false;
+    unsigned glTexture = 0;
+    unsigned glFramebuffer = 0;  // render targets: the grab destination
+};
+
+struct State {
+    bool created = false;
+    DeviceDesc desc;
+    std::string error;
+
+    uint32_t renderStates[RENDER_STATE_COUNT];
+    uint32_t stageStates[STAGE_COUNT][STAGE_STATE_COUNT];
+    uint32_t samplerStates[SAMPLER_COUNT][SAMPLER_STATE_COUNT];
+    uint32_t dmapSamplerStates[SAMPLER_STATE_COUNT];
+    Texture stageTextures[STAGE_COUNT];
+    float world[16], view[16], projection[16];
+    Viewport viewport;
+    Material material;
+    Light lights[LIGHT_COUNT];
+    bool lightEnabled[LIGHT_COUNT];
+    uint32_t fvf = 0;
+    uint32_t frames = 0;
+
+    std::vector<TextureRecord> textures;  // index = handle; 0 unused
+    std::vector<uint8_t> backBufferCopy;
+
+    Call* log = nullptr;
+    int logCapacity = 0;
+    int logSize = 0;
+};
+extern State dev;
+
+TextureRecord* record(Texture texture);
+
+// The GL back end.
+namespace gl {
+bool create(const DeviceDesc& desc, std::string& error);
+void release();
+void createTexture(TextureRecord& t);
+void releaseTexture(TextureRecord& t);
+void uploadTexture(TextureRecord& t);
+void readTexture(TextureRecord& t);
+void clear(uint32_t flags, uint32_t colour, float z);
+void beginScene();
+void present();
+void draw(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+void grab(TextureRecord& target);
+void readBackBuffer(uint8_t* out);
+}  // namespace gl
+
+}  // namespace gfx::detail

@@ -1,0 +1,277 @@
+// The operating-system layer over SDL2 (or over nothing, headless).
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+
+namespace os {
+namespace {
+
+struct WindowRecord {
+    bool live = false;
+    WindowProc proc = nullptr;
+    SDL_Window* sdl = nullptr;
+    bool visible = false;
+};
+
+struct OsState {
+    bool initialised = false;
+    bool video = false;
+    std::vector<WindowRecord> windows{1};  // index = handle; 0 unused
+    std::deque<Msg> queue;
+    std::vector<DisplayMode> testModes;
+    bool useTestModes = false;
+    bool virtualClock = false;
+    uint32_t virtualNow = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    EventHook hook = nullptr;
+};
+OsState s;
+
+void eventHook(const SDL_Event& e) {
+    if (s.hook) s.hook(e);
+}
+
+WindowRecord* find(Window w) {
+    if (w <= 0 || w >= static_cast<int>(s.windows.size())) return nullptr;
+    WindowRecord& r = s.windows[static_cast<size_t>(w)];
+    return r.live ? &r : nullptr;
+}
+
+// Platform events become window messages.
+void translateEvent(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (Window w = windowFromSdl(e.window.windowID)) postMessage(w, MSG_CLOSE, 0, 0);
+    } else if (e.type == SDL_KEYDOWN) {
+        if (Window w = windowFromSdl(e.key.windowID))
+            postMessage(w, MSG_KEYDOWN, static_cast<uintptr_t>(e.key.keysym.sym), 0);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        if (Window w = windowFromSdl(e.window.windowID)) postMessage(w, MSG_PAINT, 0, 0);
+    }
+}
+
+void pump() {
+    if (!s.video) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        eventHook(e);
+        translateEvent(e);
+    }
+}
+
+}  // namespace
+
+void setEventHook(EventHook hook) { s.hook = hook; }
+
+bool init(Video video) {
+    const EventHook hook = s.hook;
+    s = OsState{};
+    s.hook = hook;
+    s.initialised = true;
+    if (video == Video::Sdl) {
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        s.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!s.video) return false;
+    }
+    return true;
+}
+
+void shutdown() {
+    for (size_t i = 1; i < s.windows.size(); ++i)
+        if (s.windows[i].sdl) SDL_DestroyWindow(s.windows[i].sdl);
+    if (s.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s = OsState{};
+}
+
+bool hasVideo() { return s.video; }
+
+Window createWindow(const char* title, int width, int height, WindowProc proc, bool openGl) {
+    WindowRecord r;
+    r.live = true;
+    r.proc = proc;
+    if (s.video) {
+        const Uint32 flags = SDL_WINDOW_HIDDEN | (openGl ? static_cast<Uint32>(SDL_WINDOW_OPENGL) : 0u);
+        r.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!r.sdl) return 0;
+    }
+    s.windows.push_back(r);
+    const Window w = static_cast<Window>(s.windows.size() - 1);
+    sendMessage(w, MSG_CREATE, 0, 0);
+    return w;
+}
+
+intptr_t defWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == MSG_CLOSE) destroyWindow(window);
+    return 0;
+}
+
+void destroyWindow(Window window) {
+    WindowRecord* r = find(window);
+    if (!r) return;
+    sendMessage(window, MSG_DESTROY, 0, 0);
+    r = find(window);
+    if (!r) return;
+    if (r->sdl) SDL_DestroyWindow(r->sdl);
+    *r = WindowRecord{};
+}
+
+bool windowExists(Window window) { return find(window) != nullptr; }
+
+void showWindow(Window window, bool show) {
+    WindowRecord* r = find(window);
+    if (!r) return;
+    r->visible = show;
+    if (r->sdl) {
+        if (show) {
+            SDL_ShowWindow(r->sdl);
+            SDL_RaiseWindow(r->sdl);
+        } else {
+            SDL_HideWindow(r->sdl);
+        }
+    }
+}
+
+bool windowVisible(Window window) {
+    const WindowRecord* r = find(window);
+    return r && r->visible;
+}
+
+void setWindowPos(Window window, int x, int y, int width, int height) {
+    WindowRecord* r = find(window);
+    if (!r || !r->sdl) return;
+    SDL_SetWindowPosition(r->sdl, x, y);
+    SDL_SetWindowSize(r->sdl, width, height);
+}
+
+void setFullScreen(Window window, bool fullScreen) {
+    WindowRecord* r = find(window);
+    if (r && r->sdl) SDL_SetWindowFullscreen(r->sdl, fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+}
+
+void setResizable(Window window, bool resizable) {
+    WindowRecord* r = find(window);
+    if (r && r->sdl) SDL_SetWindowResizable(r->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void updateWindow(Window window) {
+    if (find(window)) sendMessage(window, MSG_PAINT, 0, 0);
+}
+
+SDL_Window* sdlWindow(Window window) {
+    const WindowRecord* r = find(window);
+    return r ? r->sdl : nullptr;
+}
+
+Window windowFromSdl(uint32_t sdlWindowId) {
+    for (size_t i = 1; i < s.windows.size(); ++i)
+        if (s.windows[i].live && s.windows[i].sdl && SDL_GetWindowID(s.windows[i].sdl) == sdlWindowId)
+            return static_cast<Window>(i);
+    return 0;
+}
+
+bool peekMessage() {
+    pump();
+    return !s.queue.empty();
+}
+
+bool getMessage(Msg* msg) {
+    while (s.queue.empty()) {
+        if (!s.video) {
+            *msg = Msg{0, MSG_QUIT, 0, 0};  // nothing can ever arrive
+            return false;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            eventHook(e);
+            translateEvent(e);
+        }
+    }
+    *msg = s.queue.front();
+    s.queue.pop_front();
+    return msg->message != MSG_QUIT;
+}
+
+void translateMessage(const Msg*) {}
+
+intptr_t dispatchMessage(const Msg* msg) {
+    return msg->window ? sendMessage(msg->window, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+intptr_t sendMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    const WindowRecord* r = find(window);
+    if (!r || !r->proc) return 0;
+    return r->proc(window, message, wParam, lParam);
+}
+
+void postMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    s.queue.push_back(Msg{window, message, wParam, lParam});
+}
+
+void postQuitMessage(int exitCode) { s.queue.push_back(Msg{0, MSG_QUIT, static_cast<uintptr_t>(exitCode), 0}); }
+
+int queuedMessageCount() { return static_cast<int>(s.queue.size()); }
+
+bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
+    if (modeNumber < 0) return false;
+    if (s.useTestModes) {
+        if (modeNumber >= static_cast<int>(s.testModes.size())) return false;
+        *mode = s.testModes[static_cast<size_t>(modeNumber)];
+        return true;
+    }
+    if (!s.video) return false;
+    const int count = SDL_GetNumDisplayModes(0);
+    if (modeNumber >= count) return false;
+    // SDL lists the largest first; the show expects the smallest first.
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, count - 1 - modeNumber, &m) != 0) return false;
+    mode->width = m.w;
+    mode->height = m.h;
+    mode->bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+    mode->bytesPerPixel = static_cast<int>(SDL_BYTESPERPIXEL(m.format));
+    mode->refreshRate = m.refresh_rate;
+    return true;
+}
+
+void setDisplayModesForTesting(const DisplayMode* modes, int count) {
+    s.useTestModes = modes != nullptr;
+    s.testModes.assign(modes, modes ? modes + count : modes);
+}
+
+void setCursorNone() {
+    if (s.video) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void showCursor(bool show) {
+    if (s.video) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void messageBox(const char* text, const char* caption, bool error) {
+    const char* driver = s.video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool canShow = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (canShow && SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, caption, text,
+                                            nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+uint32_t tickCount() {
+    if (s.virtualClock) return s.virtualNow;
+    const auto elapsed = std::chrono::steady_clock::now() - s.start;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void setVirtualClock(bool enabled, uint32_t now) {
+    s.virtualClock = enabled;
+    s.virtualNow = now;
+}
+
+void advanceVirtualClock(uint32_t now) { s.virtualNow = now; }
+
+}  // namespace os

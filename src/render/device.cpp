@@ -1,0 +1,92 @@
+#include "render/device.h"
+
+#include <cstring>
+
+#include "app/shell.h"
+#include "render/camera.h"
+#include "scene/scene_tables.h"
+#include "texgen/texture_stage.h"
+
+DeviceState device;
+
+// Maps device coordinates (x, y, z) to view space (x, -z, y + 4): the look-at point sits four
+// units in front of the viewer.
+const float VIEW_MATRIX[16] = {
+    1, 0, 0, 0,
+    0, 0, 1, 0,
+    0, -1, 0, 0,
+    0, 0, 4, 1,
+};
+
+// Left-handed perspective, 90 degrees across at 4:3, near about 0.5 and far about 400. These are
+// the values the show was tuned with; they are not derived from a field of view.
+const float PROJECTION_MATRIX[16] = {
+    1.0f, 0, 0, 0,
+    0, 1.33333337f, 0, 0,
+    0, 0, 1.00125158f, 1.0f,
+    0, 0, -0.500312686f, 0,
+};
+
+void resetDeviceState() {
+    const gfx::Backend backend = device.backend;
+    const bool offscreen = device.offscreen;
+    const bool vsync = device.vsync;
+    device = DeviceState{};
+    device.backend = backend;
+    device.offscreen = offscreen;
+    device.vsync = vsync;
+}
+
+static void fillWhiteSlot() {
+    const gfx::Texture white = device.textureSlots[WHITE_SLOT].texture;
+    const gfx::LockedRect rect = gfx::lockTexture(white, gfx::LOCK_DISCARD);
+    if (!rect.bits) return;
+    for (int row = 0; row < 32; ++row) std::memset(rect.bits + row * rect.pitch, 0xFF, 32 * 4);
+    gfx::unlockTexture(white);
+}
+
+bool initDevice(os::Window window) {
+    gfx::DeviceDesc desc;
+    desc.width = shell.displaySettings.width;
+    desc.height = shell.displaySettings.height;
+    desc.windowed = shell.displaySettings.windowed != 0;
+    desc.vsync = device.vsync;
+    desc.backend = device.backend;
+    desc.window = device.offscreen ? nullptr : os::sdlWindow(window);
+    if (!gfx::createDevice(desc)) return false;
+
+    writeDefaultObject();
+    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) camera.cameraPresets[i] = camera.cameraState;
+    for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
+        device.textureSlots[slot].texture = gfx::createTexture(texgen.texSide, false);
+        device.materials[slot].Power = 255.0f;
+    }
+    fillWhiteSlot();
+    gfx::setRenderState(gfx::RS_CULLMODE, 16);
+    gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);
+    setPerspective();
+    return true;
+}
+
+void releaseDevice() {
+    if (gfx::deviceExists()) gfx::releaseDevice();
+    for (TextureSlot& slot : device.textureSlots) slot.texture = 0;
+}
+
+void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode) {
+    if (slotMode == 0 || slotMode == 1) {
+        TextureSlot& s = device.textureSlots[slot];
+        // The replaced texture is released: slots are recreated once per run, and keeping the
+        // old ones would only hold memory nothing can reach.
+        if (s.texture) gfx::releaseTexture(s.texture);
+        s.texture = gfx::createTexture(side, slotMode == 1);
+    }
+    texgen.currentSlot = slot;
+}
+
+void setIdentityWorld() {
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gfx::setTransform(gfx::TS_WORLD, identity);
+}
+
+void setPerspective() { gfx::setTransform(gfx::TS_PROJECTION, PROJECTION_MATRIX); }

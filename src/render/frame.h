@@ -1,0 +1,23 @@
+// One frame of the show: the director, the per-frame states, the clears, the views and the capture
+// the texture generator asks for.
+#pragma once
+#include <cstdint>
+
+struct ViewEntry {
+    int32_t scene;   // low byte used as a scene index
+    int32_t preset;  // 0-255
+};
+
+struct FrameState {
+    ViewEntry viewList[255];
+    int32_t viewCount = 0;
+    double animPhase = 0;
+    int32_t animSpeed = 256;
+    int32_t captureActive = 0;
+    int32_t captureSlot = 0;
+    uint32_t framesRendered = 0;
+};
+extern FrameState frame;
+
+void resetFrameState();
+void renderFrame();

@@ -1,0 +1,105 @@
+// The scene tables: 64 scenes of 256 object slots, each slot's modifier list, and the material side
+// tables. All of it is plain fixed-size data with the field orders of the stored formats; every
+// subsystem indexes it directly. Per-object operations act on the current object: the object of
+// `currentScene` at that scene's `objectCursor`.
+#pragma once
+#include <cstdint>
+
+constexpr int SCENE_COUNT = 64;
+constexpr int OBJECT_SLOTS = 256;
+constexpr int MAX_OBJECTS = 255;      // objectCount is a byte
+constexpr int MODIFIER_SLOTS = 64;
+constexpr int MATERIAL_COUNT = 256;
+constexpr int STORED_UNITS_PER_WORLD_UNIT = 64;
+
+// Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator.
+enum ShapeCode : uint8_t {
+    SHAPE_ELLIPSOID = 0,
+    SHAPE_TUBE = 1,
+    SHAPE_TUBE_CLOSED = 2,
+    SHAPE_TUBE_CAPPED = 3,
+    SHAPE_PLANE = 4,
+    SHAPE_HEIGHT_PLANE = 5,
+    SHAPE_HEIGHT_ELLIPSOID = 6,
+    SHAPE_HEIGHT_TUBE = 7,
+    SHAPE_BOX = 8,
+    SHAPE_BOX_OUT = 9,
+    SHAPE_BOX_IN = 10,
+    SHAPE_SCREEN_RECT = 11,
+    SHAPE_CLEAR_DEPTH = 12,
+    SHAPE_TORUS = 13,
+    SHAPE_HEIGHT_TORUS = 14,
+    SHAPE_DIR_LIGHT = 15,
+    SHAPE_POINT_LIGHT = 16,
+    SHAPE_RING_LOFT = 17,
+    SHAPE_PATH_TUBE = 18,
+    SHAPE_GRAB_FRAME = 19,
+    SHAPE_VIEW = 20,
+    SHAPE_FOG = 21,
+    SHAPE_BILLBOARD = 22,
+    SHAPE_DOME = 23,
+    SHAPE_SAMPLER_STATE = 25,
+    SHAPE_SHADE_STATE = 26,
+    SHAPE_MARKER = 27,
+    SHAPE_MIRROR_EYE = 28,
+    SHAPE_KEY_CURVE = 31,
+};
+
+// One object slot. Positions and sizes in stored units (64 to a world unit).
+struct ObjectRecord {
+    int16_t posX, posY, posZ;
+    int16_t sizeX, sizeY, sizeZ;
+    uint8_t shape;
+    uint8_t segU, segV;        // grid columns, rows
+    uint8_t texRepU, texRepV;  // texture repeats along columns, rows
+    uint8_t matIdx;
+    uint8_t texIdx;
+    uint8_t blend;     // 0 opaque pass; 1-6 blend set-ups of the blended pass
+    uint8_t normMode;  // normals and culling; 5 hides the object
+    uint8_t linkObj;
+    uint8_t linkMode;  // 0 none, 1 link, 2 link with the point shifted by this object's position
+};
+
+struct Modifier {
+    int16_t param0, param1, param2, param3, param4;
+    uint8_t kind;
+};
+
+struct ModifierList {
+    uint8_t count;  // 0-64 entries in use
+    Modifier entries[MODIFIER_SLOTS];
+};
+
+using SceneTable = ObjectRecord[SCENE_COUNT * OBJECT_SLOTS];
+using ModifierTable = ModifierList[SCENE_COUNT * OBJECT_SLOTS];
+
+// The live tables.
+struct SceneState {
+    ObjectRecord objects[SCENE_COUNT * OBJECT_SLOTS];
+    ModifierList modifiers[SCENE_COUNT * OBJECT_SLOTS];
+    uint8_t objectCount[SCENE_COUNT];
+    uint8_t objectCursor[SCENE_COUNT];
+    uint8_t currentScene;
+    // Material side tables, indexed by matIdx.
+    int32_t displaceTexture[MATERIAL_COUNT];
+    int32_t displaceAmount[MATERIAL_COUNT];
+    uint8_t stage1Op[MATERIAL_COUNT], stage1Tex[MATERIAL_COUNT];
+    uint8_t stage2Op[MATERIAL_COUNT], stage2Tex[MATERIAL_COUNT];
+};
+extern SceneState scene;
+
+// Back to the state at process start (all zero).
+void resetSceneTables();
+
+inline int objectIndex(int sceneIndex, int object) { return sceneIndex * OBJECT_SLOTS + object; }
+inline uint8_t currentObjectIndex() { return scene.objectCursor[scene.currentScene]; }
+inline ObjectRecord& currentObject() {
+    return scene.objects[objectIndex(scene.currentScene, scene.objectCursor[scene.currentScene])];
+}
+inline ModifierList& currentModifiers() {
+    return scene.modifiers[objectIndex(scene.currentScene, scene.objectCursor[scene.currentScene])];
+}
+inline void selectObject(uint8_t object) { scene.objectCursor[scene.currentScene] = object; }
+
+// Writes the default object into scene 0 (done by device creation).
+void writeDefaultObject();

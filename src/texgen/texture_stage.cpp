@@ -1,0 +1,3 @@
+#include "texgen/texture_stage.h"
+
+TexGenState texgen;
