@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/os.h"
 
-constexpr uint32_t CAPTURE_IMAGE_BYTES = 3u << 20;      // 3 MiB of captured pixels
+constexpr uint32_t CAPTURE_IMAGE_BYTES = 4u << 20;      // captured pixels: room for a 1024 x 1024 capture
 constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;     // texture generator bitmap store
 constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;    // texture generator work space
 constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;        // both stores are addressed from 4 MiB in

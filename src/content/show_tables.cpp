@@ -1,0 +1,3 @@
+#include "content/show_tables.h"
+
+ShowTables showTables;

@@ -1,0 +1,8 @@
+// The show tool's commands; each lives in its own file. argv[0] is the command's name.
+#pragma once
+
+int commandBuild(int argc, char** argv);      // showc build SRC -o DIR
+int commandDecompile(int argc, char** argv);  // showc decompile DIR
+int commandReport(int argc, char** argv);     // showc report SRC|DIR
+int commandTexture(int argc, char** argv);    // showc texture ...
+int commandProbe(int argc, char** argv);      // showc probe mesh|state ...
