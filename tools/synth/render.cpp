@@ -1,0 +1,167 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects.h"
+#include "loudness.h"
+
+namespace synth {
+
+namespace {
+
+// Sends collected from every instrument on the way into the master.
+struct MixBuses {
+    StereoBus dry;
+    std::vector<float> reverbSend, delaySend;
+
+    explicit MixBuses(size_t n) : dry(n), reverbSend(n, 0.0f), delaySend(n, 0.0f) {}
+};
+
+// How far the side-chain has pulled the level down at each sample, 0..1: a fast fall at each hit of
+// a side-chain instrument, then an exponential recovery.
+std::vector<float> duckCurve(const Song& song, const std::vector<ScheduledNote>& notes, size_t length) {
+    std::vector<float> curve(length, 0.0f);
+    const double attack = song.master.duckattack * sampleRate;
+    const double release = song.master.duckrelease * sampleRate;
+    const size_t reach = size_t(attack + 7.0 * release);
+    for (const ScheduledNote& s : notes) {
+        if (song.instruments[s.instrument].sidechain <= 0) continue;
+        const double depth = std::min(1.0, s.request.velocity / 0.8);
+        for (size_t i = 0; i < reach && size_t(s.request.start) + i < length; ++i) {
+            double t = double(i);
+            double v = t < attack ? t / attack : std::exp(-(t - attack) / release);
+            float& c = curve[size_t(s.request.start) + i];
+            c = std::max(c, float(v * depth));
+        }
+    }
+    return curve;
+}
+
+constexpr size_t gainInterval = 64;  // volume curves are evaluated this often and ramped between
+
+double levelAt(const Song& song, const Automation* curve, int instrument, double bar) {
+    double db = curve ? curve->valueAt(bar) : song.instruments[instrument].gain;
+    return dbToGain(db);
+}
+
+void mixInstrument(const Song& song, int index, const StereoBus& voices, const std::vector<float>& duck,
+                   double samplesPerBar, MixBuses& mix) {
+    const Instrument& inst = song.instruments[index];
+    const Automation* volume = song.automation(index, AutoTarget::volume);
+    const Automation* send = song.automation(index, AutoTarget::reverb);
+    const double angle = (inst.pan + 1.0) * 0.25 * 3.14159265358979;  // constant-power pan
+    const double panL = std::cos(angle) * std::sqrt(2.0), panR = std::sin(angle) * std::sqrt(2.0);
+    const size_t n = voices.size();
+    for (size_t block = 0; block < n; block += gainInterval) {
+        double g0 = levelAt(song, volume, index, double(block) / samplesPerBar);
+        double g1 = levelAt(song, volume, index, double(block + gainInterval) / samplesPerBar);
+        double reverb = send ? send->valueAt(double(block) / samplesPerBar) : inst.reverb;
+        for (size_t i = block; i < std::min(n, block + gainInterval); ++i) {
+            double t = double(i - block) / double(gainInterval);
+            double g = (g0 + (g1 - g0) * t) * (1.0 - inst.duck * duck[i]);
+            double l = voices.left[i] * g * panL, r = voices.right[i] * g * panR;
+            mix.dry.left[i] += float(l);
+            mix.dry.right[i] += float(r);
+            double mono = 0.5 * (l + r);
+            mix.reverbSend[i] += float(mono * reverb);
+            mix.delaySend[i] += float(mono * inst.delay);
+        }
+    }
+}
+
+void renderInstruments(const Song& song, const SongClock& clock, MixBuses& mix) {
+    const std::vector<ScheduledNote> notes = scheduleNotes(song, clock);
+    const std::vector<float> duck = duckCurve(song, notes, mix.dry.size());
+    const double samplesPerBar = clock.samplesPerStep * clock.stepsPerBar;
+    StereoBus voices(mix.dry.size());
+    for (size_t index = 0; index < song.instruments.size(); ++index) {
+        std::fill(voices.left.begin(), voices.left.end(), 0.0f);
+        std::fill(voices.right.begin(), voices.right.end(), 0.0f);
+        VoiceCurves curves{song.automation(int(index), AutoTarget::cutoff),
+                           song.automation(int(index), AutoTarget::resonance), samplesPerBar};
+        bool any = false;
+        for (const ScheduledNote& s : notes) {
+            if (s.instrument != int(index)) continue;
+            renderVoice(song.instruments[index], s.request, curves, voices);
+            any = true;
+        }
+        if (any) mixInstrument(song, int(index), voices, duck, samplesPerBar, mix);
+    }
+}
+
+void applyEffects(const Song& song, const SongClock& clock, MixBuses& mix) {
+    const Master& m = song.master;
+    StereoBus echoes(mix.dry.size());
+    pingPongDelay(mix.delaySend, {m.delaysteps * clock.samplesPerStep, m.delayfeedback, m.delaytone}, echoes);
+    for (size_t i = 0; i < echoes.size(); ++i) {
+        mix.dry.left[i] += float(m.delaygain * echoes.left[i]);
+        mix.dry.right[i] += float(m.delaygain * echoes.right[i]);
+        // The echoes go through the room too, or they sound pasted on.
+        mix.reverbSend[i] += 0.3f * (echoes.left[i] + echoes.right[i]);
+    }
+    reverb(mix.reverbSend, {m.reverbsize, m.reverbdamp, m.reverbwidth, m.reverbgain}, mix.dry);
+}
+
+void masterHighpass(StereoBus& bus, double hz) {
+    for (std::vector<float>* ch : {&bus.left, &bus.right}) {
+        Svf hp;
+        hp.set(hz, 0.7071, sampleRate);
+        for (float& s : *ch) s = float(hp.process(s, FilterMode::highpass));
+    }
+}
+
+void scale(StereoBus& bus, double gain) {
+    for (float& s : bus.left) s = float(s * gain);
+    for (float& s : bus.right) s = float(s * gain);
+}
+
+// Short raised-cosine fades at both ends: the file starts and stops at zero.
+void fadeEnds(StereoBus& bus, size_t fadeIn, size_t fadeOut) {
+    const size_t n = bus.size();
+    for (size_t i = 0; i < n; ++i) {
+        double g = 1.0;
+        if (i < fadeIn) g = 0.5 - 0.5 * std::cos(3.14159265358979 * double(i) / double(fadeIn));
+        if (i + fadeOut >= n) g *= 0.5 - 0.5 * std::cos(3.14159265358979 * double(n - 1 - i) / double(fadeOut));
+        bus.left[i] = float(bus.left[i] * g);
+        bus.right[i] = float(bus.right[i] * g);
+    }
+}
+
+// Brings the mix to the loudness target, then limits. The limiter takes off a little loudness, so
+// the gain is corrected once from the limited result.
+double master(const Song& song, StereoBus& mix) {
+    const Master& m = song.master;
+    masterHighpass(mix, m.highpass);
+    double gainDb = m.gain;
+    const double ceiling = dbToGain(m.ceiling);
+    StereoBus limited = mix;
+    scale(limited, dbToGain(gainDb));
+    limit(limited, ceiling);
+    if (m.target < 0) {
+        for (int pass = 0; pass < 2; ++pass) {
+            gainDb += m.target - integratedLoudness(limited);
+            limited = mix;
+            scale(limited, dbToGain(gainDb));
+            limit(limited, ceiling);
+        }
+    }
+    mix = std::move(limited);
+    return gainDb;
+}
+
+}  // namespace
+
+Rendered renderSong(const Song& song) {
+    const SongClock clock(song);
+    MixBuses mix(size_t(clock.totalSamples(song.tail)));
+    renderInstruments(song, clock, mix);
+    applyEffects(song, clock, mix);
+    Rendered out;
+    out.preLimiterGainDb = master(song, mix.dry);
+    fadeEnds(mix.dry, size_t(0.005 * sampleRate), size_t(std::max(0.01, song.tail * 0.8) * sampleRate));
+    out.audio = std::move(mix.dry);
+    return out;
+}
+
+}  // namespace synth
