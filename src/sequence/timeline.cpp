@@ -1,0 +1,83 @@
+#include "sequence/timeline.h"
+
+#include <cstring>
+
+TimelineState timeline;
+
+void resetTimeline() { std::memset(&timeline, 0, sizeof timeline); }
+
+const CommandInfo COMMANDS[COMMAND_CODE_COUNT] = {
+    /* 0 */ {"SetScn", 1, false, {"scene"}},
+    /* 1 */ {"SetCam", 1, false, {"preset"}},
+    /* 2 */ {"SldCam", 2, true, {"fromPreset", "toPreset"}},
+    /* 3 */ {"SldMat", 3, true, {"material", "targetMaterial", "restart"}},
+    /* 4 */ {"SldObj", 5, true, {"destScene", "destObject", "srcScene", "srcObject", "restart"}},
+    /* 5 */ {"CamCap", 4, false, {"eyeScene", "eyeObject", "targetScene", "targetObject"}},
+    /* 6 */ {"SetNorm", 3, false, {"scene", "object", "normMode"}},
+    /* 7 */ {"GetSplObj", 3, false, {"path", "scene", "object"}},
+    /* 8 */ {"SplineObj", 3, true, {"scene", "object", "path"}},
+    /* 9 */ {"GetSplCam", 3, false, {"firstPreset", "lastPreset", "path"}},
+    /* 10 */ {"SplineCam", 3, true, {"path", "firstSegment", "segmentLimit"}},
+    /* 11 */ {"pCamEye", 0, false, {}},
+    /* 12 */ {"pCamTgt", 0, false, {}},
+};
+
+int commandCodeByName(const char* name) {
+    for (int code = 0; code < COMMAND_CODE_COUNT; ++code)
+        if (std::strcmp(COMMANDS[code].name, name) == 0) return code;
+    return -1;
+}
+
+namespace {
+
+uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void writeU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+TimelineEvent decodeStoredEvent(const uint8_t* bytes) {
+    TimelineEvent e{};
+    e.minutes = bytes[0];
+    e.seconds = bytes[1];
+    e.milliseconds = readU16(bytes + 2);
+    e.commandCount = bytes[4];
+    for (int i = 0; i < COMMAND_SLOTS; ++i) {
+        const uint8_t* c = bytes + 5 + i * STORED_COMMAND_BYTES;
+        TimelineCommand& cmd = e.commands[i];
+        cmd.kind = c[0];
+        cmd.durMinutes = c[1];
+        cmd.durSeconds = c[2];
+        cmd.durMilliseconds = readU16(c + 3);
+        cmd.op1 = c[5];
+        cmd.op2 = c[6];
+        cmd.op3 = c[7];
+        cmd.op4 = c[8];
+        cmd.op5 = c[9];
+        cmd.op6 = c[10];
+    }
+    return e;
+}
+
+void encodeStoredEvent(const TimelineEvent& e, uint8_t* bytes) {
+    bytes[0] = e.minutes;
+    bytes[1] = e.seconds;
+    writeU16(bytes + 2, e.milliseconds);
+    bytes[4] = e.commandCount;
+    for (int i = 0; i < COMMAND_SLOTS; ++i) {
+        uint8_t* c = bytes + 5 + i * STORED_COMMAND_BYTES;
+        const TimelineCommand& cmd = e.commands[i];
+        c[0] = cmd.kind;
+        c[1] = cmd.durMinutes;
+        c[2] = cmd.durSeconds;
+        writeU16(c + 3, cmd.durMilliseconds);
+        c[5] = cmd.op1;
+        c[6] = cmd.op2;
+        c[7] = cmd.op3;
+        c[8] = cmd.op4;
+        c[9] = cmd.op5;
+        c[10] = cmd.op6;
+    }
+}
