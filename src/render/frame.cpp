@@ -1,13 +1,70 @@
 #include "render/frame.h"
 
+#include <cstring>
+
 #include "app/shell.h"
 #include "platform/gfx.h"
+#include "platform/os.h"
+#include "render/camera.h"
 #include "render/device.h"
+#include "render/objects.h"
+#include "scene/scene_tables.h"
 #include "sequence/director.h"
 
 FrameState frame;
 
 void resetFrameState() { frame = FrameState{}; }
+
+namespace {
+
+// The view list keeps its entries between frames: a view whose preset is out of range keeps the
+// preset of the same list position from an earlier frame.
+void buildViewList() {
+    frame.viewCount = 0;
+    const int base = objectIndex(scene.currentScene, 0);
+    for (int slot = 0; slot < MAX_OBJECTS; ++slot) {
+        const ObjectRecord& o = scene.objects[base + slot];
+        if (o.shape != SHAPE_VIEW || o.posX < 0 || o.posX >= SCENE_COUNT) continue;
+        ViewEntry& entry = frame.viewList[frame.viewCount];
+        entry.scene = o.posX;
+        if (o.posY >= 0 && o.posY < CAMERA_PRESET_COUNT) entry.preset = o.posY;
+        ++frame.viewCount;
+    }
+}
+
+void drawView(int index, uint8_t rememberedScene) {
+    scene.currentScene = frame.viewCount == 0 ? rememberedScene : static_cast<uint8_t>(frame.viewList[index].scene & 0xFF);
+    camera.cameraPresets[VIEW_SAVE_PRESET] = camera.cameraState;
+    if (frame.viewCount != 0) camera.cameraState = camera.cameraPresets[frame.viewList[index].preset];
+    computeCameraBasis();
+    setupLights();
+    drawObjects();
+    camera.cameraState = camera.cameraPresets[VIEW_SAVE_PRESET];
+}
+
+}  // namespace
+
+// Samples the back buffer to side x side pixels, nearest to the upper left, stored bottom row
+// first as the texture generator expects it.
+void captureFrame() {
+    const int side = device.textureSlots[frame.captureSlot & 0xFF].captureSide;
+    if (side <= 0 || static_cast<uint32_t>(side) * static_cast<uint32_t>(side) * 4u > CAPTURE_IMAGE_BYTES) return;
+    const int width = shell.displaySettings.width, height = shell.displaySettings.height;
+    const int stepX = (width * 256) / side;
+    const int stepY = (height * 256) / side;
+    const gfx::LockedRect rect = gfx::lockBackBuffer();
+    if (!rect.bits) return;
+    auto* out = reinterpret_cast<uint32_t*>(shell.captureImage);
+    for (int r = 0; r < side; ++r) {
+        const uint8_t* row = rect.bits + static_cast<size_t>((r * stepY) / 256) * static_cast<size_t>(rect.pitch);
+        for (int k = 0; k < side; ++k) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<size_t>((k * stepX) / 256) * 4, 4);
+            out[(side - 1 - r) * side + k] = pixel;
+        }
+    }
+    gfx::unlockBackBuffer();
+}
 
 void renderFrame() {
     gfx::Viewport viewport;
@@ -16,6 +73,9 @@ void renderFrame() {
     gfx::setViewport(viewport);
     if (director.directorEnabled == 1) directorUpdate();
     gfx::setRenderState(gfx::RS_FOGENABLE, 0);
+    buildViewList();
+    frame.animPhase = (static_cast<double>(os::tickCount()) * frame.animSpeed * (1.0 / 256.0) - director.animStartTick) *
+                      0.0030679618939757347;
     setPerspective();
     gfx::setRenderState(gfx::RS_FILLMODE, gfx::FILL_SOLID);
     gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
@@ -25,7 +85,15 @@ void renderFrame() {
     gfx::clear(gfx::CLEAR_TARGET, 0x00787878, 8.0f, 0);
     gfx::setRenderState(gfx::RS_SHADEMODE, gfx::SHADE_GOURAUD);
     gfx::beginScene();
+    for (uint32_t sampler = 0; sampler < 3; ++sampler) {
+        gfx::setSamplerState(sampler, gfx::SAMP_MAGFILTER, gfx::TEXF_LINEAR);
+        gfx::setSamplerState(sampler, gfx::SAMP_MINFILTER, gfx::TEXF_LINEAR);
+    }
+    const uint8_t remembered = scene.currentScene;
+    for (int i = 0; i < frame.viewCount || (i == 0 && frame.viewCount == 0); ++i) drawView(i, remembered);
+    scene.currentScene = remembered;
     gfx::endScene();
+    if (frame.captureActive == 1) captureFrame();
     gfx::present();
     ++frame.framesRendered;
 }

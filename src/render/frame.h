@@ -21,3 +21,6 @@ extern FrameState frame;
 
 void resetFrameState();
 void renderFrame();
+// Samples the back buffer into CaptureImage at the capture slot's side (the texture generator's
+// scene capture).
+void captureFrame();
