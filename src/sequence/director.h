@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+
 struct DirectorState {
     double showTime = 0;        // ms since show start; 0 before it
     double showStartTick = 0;   // tick count at show start
@@ -12,6 +13,7 @@ struct DirectorState {
 };
 extern DirectorState director;
 
+// Back to the state at process start: the director, the start copies, every slide and path.
 void resetDirector();
 // Takes the start copies, clears the run state, enables the director and starts the clock.
 void showStart();

@@ -74,6 +74,9 @@ extern const CommandInfo COMMANDS[COMMAND_CODE_COUNT];
 // The command code named `name`, or -1.
 int commandCodeByName(const char* name);
 
+// Carries out one command of the event whose scheduled time is in director.eventTime.
+void runCommand(const TimelineCommand& command);
+
 // Decodes one stored event (181 bytes) into its record; the stored bytes are little-endian.
 TimelineEvent decodeStoredEvent(const uint8_t* bytes);
 // Encodes a record back into its 181 stored bytes.

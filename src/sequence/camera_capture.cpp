@@ -1,0 +1,45 @@
+#include "sequence/camera_capture.h"
+
+#include "render/camera.h"
+#include "scene/scene_tables.h"
+#include "sequence/paths.h"
+#include "sequence/slides.h"
+
+CameraCapture cameraCapture;
+
+void resetCameraCapture() { cameraCapture = CameraCapture{}; }
+
+void startCameraCapture(uint8_t eyeScene, uint8_t eyeObject, uint8_t targetScene, uint8_t targetObject) {
+    cameraCapture = CameraCapture{1, eyeScene, eyeObject, targetScene, targetObject};
+    slides.cameraSlide.active = 0;
+    paths.cameraSpline.active = 0;
+}
+
+namespace {
+
+// The object's live position moved by its modifiers, in stored units. The object becomes the
+// current one of its scene and stays so.
+CapturedPoint capturedPosition(uint8_t sceneIndex, uint8_t object) {
+    scene.currentScene = sceneIndex;
+    selectObject(object);
+    const CapturedPoint offset = modifiedOrigin();
+    const ObjectRecord& o = currentObject();
+    return {o.posX + 64.0 * offset.x, o.posY + 64.0 * offset.y, o.posZ + 64.0 * offset.z};
+}
+
+}  // namespace
+
+void updateCameraCapture() {
+    if (!cameraCapture.active) return;
+    const uint8_t remembered = scene.currentScene;
+    const CapturedPoint eye = capturedPosition(cameraCapture.eyeScene, cameraCapture.eyeObject);
+    CameraState& c = camera.cameraState;
+    c.eyeX = eye.x;
+    c.eyeY = eye.y;
+    c.eyeZ = eye.z;
+    const CapturedPoint target = capturedPosition(cameraCapture.targetScene, cameraCapture.targetObject);
+    c.targetX = target.x;
+    c.targetY = target.y;
+    c.targetZ = target.z;
+    scene.currentScene = remembered;
+}
