@@ -17,12 +17,13 @@ instrument kick kick
 end
 pattern a 16
   lead A4 - - . C#5+E5:9 . Bb3 -
-  lead - - . . . . . .
+  lead - - .*6
   kick x . o . X . . .
-  kick x . . . x . . .
+  kick x .*3 x . . .
 end
 arrange
-  0-3 a
+  0 a
+  1-3 a
 end
 )";
 
@@ -53,7 +54,7 @@ TEST(SongParser, ReadsNotesHoldsChordsAndHits) {
     }
 }
 
-TEST(SongParser, ArrangementRestartsLongPatternsAtTheirFirstBar) {
+TEST(SongParser, LongPatternsFollowTheBarGrid) {
     Song song = parseSong(smallSong);
     SongClock clock(song);
     EXPECT_EQ(clock.bars, 3);
@@ -63,7 +64,7 @@ TEST(SongParser, ArrangementRestartsLongPatternsAtTheirFirstBar) {
     for (const ScheduledNote& n : notes) {
         if (n.instrument == 1) kicks.push_back(n.request.start);
     }
-    // Bars 0 and 1 play the pattern, bar 2 its first bar again.
+    // Bar 1 plays the pattern's second bar although its entry starts there; bar 2 its first again.
     const int64_t step = 11025;
     std::vector<int64_t> expected;
     for (int64_t s : {0, 2, 4, 8, 12, 16, 18, 20}) expected.push_back(s * step);
@@ -89,6 +90,7 @@ const BadSong badSongs[] = {
     {"not a note", "steps 4\ninstrument a\nend\npattern p\n  a A1 H2 . .\nend\n", 5, 8, "not a note"},
     {"hold with nothing", "steps 4\ninstrument a\nend\npattern p\n  a . - . .\nend\n", 5, 7, "holds nothing"},
     {"too many steps", "steps 4\ninstrument a\nend\npattern p\n  a A1 . . . A2\nend\n", 5, 14, "more than 4"},
+    {"bad repeat", "steps 4\ninstrument a\nend\npattern p\n  a A1*x . . .\nend\n", 5, 8, "whole number"},
     {"short track", "steps 4\ninstrument a\nend\npattern p\n  a A1 . .\nend\n", 6, 1, "3 of 4 steps"},
     {"note on a drum", "steps 4\ninstrument k kick\nend\npattern p\n  k A1 . . .\nend\n", 5, 5, "is a drum"},
     {"unknown pattern", "arrange\n  0-8 verse\nend\n", 2, 7, "unknown pattern"},

@@ -21,7 +21,7 @@ std::vector<ScheduledNote> scheduleNotes(const Song& song, const SongClock& cloc
             for (int index : entry.patterns) {
                 const Pattern& p = song.patterns[index];
                 const int barsLong = p.steps / song.stepsPerBar;
-                const int firstStep = ((bar - entry.firstBar) % barsLong) * song.stepsPerBar;
+                const int firstStep = (bar % barsLong) * song.stepsPerBar;  // long patterns follow the bar grid
                 for (const PatternNote& note : p.notes) {
                     if (note.step < firstStep || note.step >= firstStep + song.stepsPerBar) continue;
                     const Instrument& inst = song.instruments[note.instrument];

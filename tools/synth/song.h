@@ -26,7 +26,8 @@ struct Pattern {
     std::vector<PatternNote> notes;
 };
 
-// Patterns that play in bars [firstBar, endBar); a pattern longer than a bar restarts at firstBar.
+// Patterns that play in bars [firstBar, endBar). A pattern of N bars plays its bar (bar mod N), so a
+// four-bar progression stays in step however the arrangement cuts it.
 struct ArrangeEntry {
     int firstBar = 0;
     int endBar = 1;

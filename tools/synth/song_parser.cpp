@@ -218,7 +218,7 @@ void Parser::paramPairs(const std::vector<Token>& toks) {
 void Parser::endBlock(const Token& at) {
     if (block_ == Block::none) fail(at, "'end' without an open block");
     if (block_ == Block::pattern && track_.instrument >= 0 && track_.cells != song_.patterns.back().steps) {
-        fail(at, "track has " + std::to_string(track_.cells) + " of " +
+        fail(at, "track '" + song_.instruments[track_.instrument].name + "' has " + std::to_string(track_.cells) + " of " +
                      std::to_string(song_.patterns.back().steps) + " steps");
     }
     block_ = Block::none;
@@ -237,9 +237,20 @@ void Parser::trackLine(const std::vector<Token>& toks) {
     if (!continues) track_ = Track{inst, 0, {}};
     for (size_t i = 1; i < toks.size(); ++i) {
         if (toks[i].text == "|") continue;
-        if (track_.cells >= p.steps) fail(toks[i], "more than " + std::to_string(p.steps) + " steps");
-        cell(toks[i]);
-        ++track_.cells;
+        // CELL*N repeats a cell: "-*15" holds for fifteen more steps, "x*4" is four hits.
+        Token one = toks[i];
+        int repeat = 1;
+        size_t star = one.text.find('*');
+        if (star != std::string_view::npos && star > 0) {
+            repeat = integer({one.text.substr(star + 1), one.column + int(star) + 1});
+            if (repeat < 1) fail(one, "repeat count must be at least 1");
+            one.text = one.text.substr(0, star);
+        }
+        for (int r = 0; r < repeat; ++r) {
+            if (track_.cells >= p.steps) fail(toks[i], "more than " + std::to_string(p.steps) + " steps");
+            cell(one);
+            ++track_.cells;
+        }
     }
 }
 
