@@ -1,0 +1,50 @@
+// The parametric shapes: one point evaluator per shape code, each writing evalX, evalY, evalZ of
+// meshEval (stored units) for the grid point the builder has set. Internal to the mesh builder.
+#pragma once
+#include <cstdint>
+
+#include "mesh/mesh_builder.h"
+#include "platform/gfx.h"
+#include "scene/scene_tables.h"
+
+constexpr double DEG = 0.017453292519943295;  // degrees to radians
+
+using ShapeEvaluator = void (*)();
+// Indexed by shape code; null where a code has no evaluator (commands, lights, unnamed codes).
+extern const ShapeEvaluator SHAPE_EVALUATORS[256];
+
+// What the evaluators of one build share: the object, sines and cosines per row and column (the same
+// values a per-point evaluation would compute, taken once), the height map and the path-tube tilt.
+struct ShapeContext {
+    const ObjectRecord* object;
+    const ModifierList* modifiers;
+    double colCos[MESH_GRID_SIDE + 1], colSin[MESH_GRID_SIDE + 1];        // a = colDeg
+    double halfCos[MESH_GRID_SIDE + 1], halfSin[MESH_GRID_SIDE + 1];      // b = rowDeg / 2
+    double quarterCos[MESH_GRID_SIDE + 1], quarterSin[MESH_GRID_SIDE + 1];  // dome: rowDeg / 4
+    double ringCos[MESH_GRID_SIDE + 1], ringSin[MESH_GRID_SIDE + 1];      // torus ring angle
+    double faceCos, faceSin;  // box: alpha (faces 0-3) or beta (faces 4, 5)
+    // Height map: level 0 of the material's displacement texture, locked once per build.
+    gfx::Texture heightTexture;
+    const uint8_t* heightBits;
+    int heightPitch;
+    int heightSide;
+    double pathTilt;  // path tube: the tilt of the previous row, for the last row
+    bool pathTiltSet;
+};
+extern ShapeContext shapeContext;
+
+// Shapes that read the height texture (5, 6, 7, 9, 10, 14).
+bool shapeUsesHeightMap(uint8_t shape);
+// Locks the current object's displacement texture for reading; a slot without a texture gives a
+// map of zeros. Pair with unlockHeightMap at the end of the build.
+void lockHeightMap();
+void unlockHeightMap();
+// Height byte of grid point (i, j): blue channel of texel (i, j), the last row and column wrapping
+// to the first. Texels outside the texture read as 0.
+int heightSample(int i, int j);
+
+// Per grid: the object, the row and column tables and the path-tube state. Needs rowCount and
+// colCount of meshEval.
+void prepareShapeGrid();
+// Per box face: the face angle for boxFace.
+void prepareShapeFace();

@@ -1,0 +1,380 @@
+// One function per modifier kind. P is the point (meshEval.evalX/Y/Z, world units), Q the centre, d
+// the point minus the centre, r the radius and a the amount of the entry (see ModifierPass). Rows
+// marked "inside" act only where |r| > |d|.
+#include "sequence/modifier_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mesh/mesh_builder.h"
+#include "render/frame.h"
+
+namespace {
+
+constexpr double DEG = 0.017453292519943295;
+constexpr double QUARTER_TURN = 90 * DEG;
+
+MeshEval& E = meshEval;
+
+// Rotates (u, v) by theta: u' = u cos - v sin, v' = v cos + u sin, from the old values.
+void rotate(double& u, double& v, double theta) {
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double u0 = u;
+    u = u0 * c - v * s;
+    v = v * c + u0 * s;
+}
+
+void placeAtCentre(const ModifierPass& m) {
+    E.evalX = m.qx + m.dx;
+    E.evalY = m.qy + m.dy;
+    E.evalZ = m.qz + m.dz;
+}
+
+// ---- Sphere push and clamp ---------------------------------------------------------------------------
+void kindBulge(ModifierPass& m) {
+    if (!m.inside) return;
+    const double twoA = 2 * m.a;
+    const double h = 1 - twoA;
+    if (m.r > 0) {  // push out toward the sphere
+        const double in = std::max(m.r / (m.dist + 0.05), 1.0);
+        E.evalX = twoA * (m.qx + in * m.dx) + h * E.evalX;
+        E.evalY = twoA * (m.qy + in * m.dy) + h * E.evalY;
+        E.evalZ = twoA * (m.qz + in * m.dz) + h * E.evalZ;
+    } else {  // pull in toward the centre
+        const double q = m.dist / std::fabs(m.r);
+        const double k = q * q * q;
+        E.evalX = twoA * (m.qx * (1 - k) + k * E.evalX) + h * E.evalX;
+        E.evalY = twoA * (m.qy * (1 - k) + k * E.evalY) + h * E.evalY;
+        E.evalZ = twoA * (m.qz * (1 - k) + k * E.evalZ) + h * E.evalZ;
+    }
+}
+
+double clampTo(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void kindClamp(ModifierPass& m) {
+    const double half = std::fabs(m.r);  // a negative radius clamps like the positive one
+    E.evalX = clampTo(E.evalX, m.qx - half, m.qx + half);
+    E.evalY = clampTo(E.evalY, m.qy - half, m.qy + half);
+    E.evalZ = clampTo(E.evalZ, m.qz - half, m.qz + half);
+}
+
+// ---- Turns about the centre, inside the sphere --------------------------------------------------------
+double swirlAngle(const ModifierPass& m) { return m.a * std::sin(DEG * 80 * (m.r - m.dist)); }
+double waveAngle(const ModifierPass& m) { return m.a * std::sin(DEG * 80 * m.dx); }
+
+template <double ModifierPass::*U, double ModifierPass::*V, double (*Angle)(const ModifierPass&)>
+void turnInside(ModifierPass& m) {
+    if (!m.inside) return;
+    rotate(m.*U, m.*V, Angle(m));
+    placeAtCentre(m);
+}
+
+double quarterTurns(const ModifierPass& m) { return m.a * QUARTER_TURN; }
+double wobbleByX(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DEG * m.dx); }
+double wobbleByY(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DEG * m.dy); }
+
+// ---- Turns about the origin, flips, scales ------------------------------------------------------------
+template <double MeshEval::*U, double MeshEval::*V>
+void turnAboutOrigin(ModifierPass& m) {
+    rotate(E.*U, E.*V, m.a * QUARTER_TURN);
+}
+
+template <double MeshEval::*C>
+void flip(ModifierPass&) {
+    E.*C = -(E.*C);
+}
+
+void kindLocalScale(ModifierPass& m) {
+    if (!m.inside) return;
+    E.evalX = m.qx + m.dx * m.a / 256;
+    E.evalY = m.qy + m.dy * m.a / 256;
+    E.evalZ = m.qz + m.dz * m.a / 256;
+}
+
+void scaleAll(const ModifierPass& m) {
+    E.evalX *= m.a;
+    E.evalY *= m.a;
+    E.evalZ *= m.a;
+}
+void kindScaleInside(ModifierPass& m) {
+    if (m.inside) scaleAll(m);
+}
+void kindScale(ModifierPass& m) { scaleAll(m); }
+
+template <double MeshEval::*C>
+void scaleAxis(ModifierPass& m) {
+    E.*C *= m.a;
+}
+
+// ---- Tapers and shears: rates per stored size unit ----------------------------------------------------
+// The axis the rate runs along, and the stored size that normalises it.
+double rateOver(double along, int16_t size, double rate) { return along * rate * 33 / (size + 1); }
+
+void kindTaperAlongY(ModifierPass& m) {
+    const double y = E.evalY;
+    E.evalX *= 1 + rateOver(y, m.object->sizeY, m.a);
+    E.evalZ *= 1 + rateOver(y, m.object->sizeY, m.r);
+}
+void kindTaperAlongX(ModifierPass& m) {
+    const double x = E.evalX;
+    E.evalY *= 1 + rateOver(x, m.object->sizeX, m.a);
+    E.evalZ *= 1 + rateOver(x, m.object->sizeX, m.r);
+}
+void kindTaperAlongZ(ModifierPass& m) {
+    const double z = E.evalZ;
+    E.evalY *= 1 + rateOver(z, m.object->sizeZ, m.a);
+    E.evalX *= 1 + rateOver(z, m.object->sizeZ, m.r);
+}
+void kindShearXByY(ModifierPass& m) { E.evalX += rateOver(E.evalY, m.object->sizeY, m.a); }
+void kindShearYByX(ModifierPass& m) { E.evalY += rateOver(E.evalX, m.object->sizeX, m.a); }
+void kindShearZByY(ModifierPass& m) { E.evalZ += rateOver(E.evalY, m.object->sizeZ, m.a); }
+
+// ---- Bowls, moves, waves --------------------------------------------------------------------------------
+void kindBowl(ModifierPass& m) {
+    if (m.inside) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2;
+}
+
+void kindBowlOver(ModifierPass& m) {
+    const double below = E.evalY + m.qy;
+    if (std::fabs(below) >= 1) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2 / below;
+}
+
+void kindMove(ModifierPass& m) {
+    E.evalX += m.qx;
+    E.evalY += m.qy;
+    E.evalZ += m.qz;
+}
+
+double gridSweep(double rows, double cols) { return 16 * rows + 16 * cols; }
+
+void orbitBy(const ModifierPass& m, double sweep) {
+    const double theta = m.r * DEG * 1.40625 * sweep;
+    E.evalX += m.a * std::sin(theta);
+    E.evalY += m.a * std::cos(theta);
+}
+void kindOrbit(ModifierPass& m) {
+    orbitBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount));
+}
+void kindOrbitMirrored(ModifierPass& m) {
+    orbitBy(m, 16 * (E.colCount - E.colIndex) / E.colCount + 16 * E.rowIndex / E.rowCount);
+}
+
+void kindWaveXZ(ModifierPass& m) {
+    E.evalY += m.a * std::sin(32 * E.evalX * m.qx) / 2 + m.r * std::sin(32 * E.evalZ * m.qz) / 2;
+}
+
+void kindRadialWave(ModifierPass& m) { E.evalY += m.a * std::sin(m.r * std::sqrt(m.dx * m.dx + m.dz * m.dz)); }
+
+// ---- Point mask -------------------------------------------------------------------------------------------
+void kindMaskOnInside(ModifierPass& m) {
+    if (m.inside) currentMaskByte() = 1;
+}
+void kindMaskOffInside(ModifierPass& m) {
+    if (m.inside) currentMaskByte() = 0;
+}
+void kindMaskOn(ModifierPass&) { currentMaskByte() = 1; }
+void kindMaskOff(ModifierPass&) { currentMaskByte() = 0; }
+void kindMaskToggle(ModifierPass&) {
+    uint8_t& mask = currentMaskByte();
+    mask = static_cast<uint8_t>(1 - mask);
+}
+void kindMaskOddGrid(ModifierPass&) {
+    uint8_t& mask = currentMaskByte();
+    if (mask != 1) return;
+    if (static_cast<int>(E.rowIndex) % 2 == 0) mask = 0;
+    if (static_cast<int>(E.colIndex) % 2 == 0) mask = 0;
+}
+void kindMaskInside(ModifierPass& m) { currentMaskByte() = m.inside ? 1 : 0; }
+void kindMaskRows(ModifierPass& m) {
+    currentMaskByte() = m.raw[3] <= E.rowIndex && E.rowIndex < m.raw[3] + m.raw[4] ? 1 : 0;
+}
+void kindMaskColumn(ModifierPass& m) { currentMaskByte() = E.colIndex == m.raw[3] ? 1 : 0; }
+void kindMaskRect(ModifierPass& m) {
+    const bool inColumns = m.raw[0] <= E.colIndex && E.colIndex <= m.raw[0] + m.raw[4];
+    const bool inRows = m.raw[1] <= E.rowIndex && E.rowIndex <= m.raw[1] + m.raw[3];
+    currentMaskByte() = inColumns && inRows ? 1 : 0;
+}
+
+// ---- Texture coordinates -------------------------------------------------------------------------------
+// On the screen rectangle, the depth clear and the torus the turn applies to one box face only, the
+// face equal to r; boxFace counts faces only while a box is built, so elsewhere it is the last box's.
+void kindTexTurn(ModifierPass& m) {
+    const uint8_t shape = m.object->shape;
+    if (shape >= SHAPE_SCREEN_RECT && shape <= SHAPE_TORUS && E.boxFace != m.r) return;
+    rotate(E.colFrac, E.rowFrac, m.a * QUARTER_TURN);
+}
+
+double distanceFromTexCentre() {
+    const double dr = E.rowFrac - 0.5;
+    const double dc = E.colFrac - 0.5;
+    return std::sqrt(dr * dr + dc * dc);
+}
+
+void texSwirlBy(const ModifierPass& m, double sweep) {
+    const double theta = m.r * DEG * 1.40625 * sweep;
+    E.colFrac += m.a * std::sin(theta) / 8;
+    E.rowFrac += m.a * std::cos(theta) / 8;
+}
+void kindTexSwirl(ModifierPass& m) { texSwirlBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount)); }
+void kindTexRipple(ModifierPass& m) { texSwirlBy(m, 32 * distanceFromTexCentre()); }
+
+// The sine's second term has no defined value; it is taken as 0.
+void kindTexPulse(ModifierPass& m) {
+    const double s = 1 + m.a * std::sin(m.r * distanceFromTexCentre() + 0.0) / 8;
+    E.colFrac = (E.colFrac - 0.5) * s + 0.5;
+    E.rowFrac = (E.rowFrac - 0.5) * s + 0.5;
+}
+
+void kindTexWaveU(ModifierPass& m) {
+    E.colFrac += m.a * std::sin(m.r * DEG * 1.40625 * 32 * E.colIndex / E.colCount) / 8;
+}
+void kindTexWaveV(ModifierPass& m) {
+    E.rowFrac += m.a * std::cos(m.r * DEG * 1.40625 * 32 * E.rowIndex / E.rowCount) / 8;
+}
+
+template <double MeshEval::*U, double MeshEval::*V>
+void texFrom(ModifierPass& m) {
+    E.colFrac = E.*U * m.r / 2;
+    E.rowFrac = E.*V * m.a / 2;
+}
+void kindTexScale(ModifierPass& m) {
+    E.colFrac = E.colFrac * m.r / 2;
+    E.rowFrac = E.rowFrac * m.a / 2;
+}
+void kindTexScroll(ModifierPass& m) {
+    E.colFrac += m.r / 2;
+    E.rowFrac += m.a / 2;
+}
+
+// ---- Animators and specials -------------------------------------------------------------------------------
+void kindNop(ModifierPass&) {}
+
+void animatorChanged(ModifierPass& m) { m.deltasValid = false; }
+
+void kindAnimSpeed(ModifierPass& m) {
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.speed[i] = m.raw[i];
+    animatorChanged(m);
+}
+void kindAnimOffset(ModifierPass& m) {
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.offset[i] = m.raw[i];
+    animatorChanged(m);
+}
+template <Wave W>
+void kindAnimAmplitude(ModifierPass& m) {
+    m.animated = false;
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) {
+        m.amplitude[i] = m.raw[i];
+        m.animated |= m.raw[i] != 0;
+    }
+    m.wave = W;
+    animatorChanged(m);
+}
+
+void kindClockRate(ModifierPass& m) { frame.animSpeed = m.raw[3]; }
+
+// Writes param4 of the next entry: the object's mean size less the scaled distance to the nearest of
+// the objects M3 .. M3 + M0 - 1. Only object slots of the scene are looked at, and the last entry of
+// a full list has no next entry to write.
+void kindProximity(ModifierPass& m) {
+    const int first = std::max(m.raw[3], 0);
+    const int end = std::min(m.raw[3] + std::max(m.raw[0], 0), OBJECT_SLOTS);
+    float nearest = 32767.0f;  // no object to measure
+    for (int k = first; k < end; ++k) {
+        const ObjectRecord& o = scene.objects[objectIndex(scene.currentScene, k)];
+        const double dx = o.posX - m.object->posX;
+        const double dy = o.posY - m.object->posY;
+        const double dz = o.posZ - m.object->posZ;
+        const float d = static_cast<float>(m.a * std::sqrt(dx * dx + dy * dy + dz * dz));
+        if (k == first || d < nearest) nearest = d;
+    }
+    const int average = (m.object->sizeX + m.object->sizeY + m.object->sizeZ) / 3;
+    const double value = average - std::min(static_cast<double>(nearest), static_cast<double>(average));
+    if (m.index + 1 >= MODIFIER_SLOTS) return;
+    m.list->entries[m.index + 1].param4 = static_cast<int16_t>(static_cast<int32_t>(value));
+}
+
+// Row helpers: {effect, mask-exempt, needs the distance}.
+constexpr ModifierKindOp deform(ModifierEffect run) { return {run, false, false}; }
+constexpr ModifierKindOp sphere(ModifierEffect run) { return {run, false, true}; }
+constexpr ModifierKindOp mask(ModifierEffect run) { return {run, true, false}; }
+constexpr ModifierKindOp maskSphere(ModifierEffect run) { return {run, true, true}; }
+
+using P = ModifierPass;
+
+}  // namespace
+
+const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT] = {
+    /* 0 Bulge */ sphere(kindBulge),
+    /* 1 Clamp */ deform(kindClamp),
+    /* 2 SwirlX */ sphere(turnInside<&P::dz, &P::dy, swirlAngle>),
+    /* 3 SwirlY */ sphere(turnInside<&P::dz, &P::dx, swirlAngle>),
+    /* 4 SwirlZ */ sphere(turnInside<&P::dx, &P::dy, swirlAngle>),
+    /* 5 WaveTurnY */ sphere(turnInside<&P::dx, &P::dz, waveAngle>),
+    /* 6 WaveTurnZ */ sphere(turnInside<&P::dx, &P::dy, waveAngle>),
+    /* 7 WaveTurnX */ sphere(turnInside<&P::dz, &P::dy, waveAngle>),
+    /* 8 LocalTurnX */ sphere(turnInside<&P::dz, &P::dy, quarterTurns>),
+    /* 9 LocalTurnY */ sphere(turnInside<&P::dz, &P::dx, quarterTurns>),
+    /* 10 LocalTurnZ */ sphere(turnInside<&P::dx, &P::dy, quarterTurns>),
+    /* 11 TurnX */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalY>),
+    /* 12 TurnY */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalX>),
+    /* 13 TurnZ */ deform(turnAboutOrigin<&MeshEval::evalX, &MeshEval::evalY>),
+    /* 14 FlipX */ deform(flip<&MeshEval::evalX>),
+    /* 15 FlipY */ deform(flip<&MeshEval::evalY>),
+    /* 16 FlipZ */ deform(flip<&MeshEval::evalZ>),
+    /* 17 LocalScale */ sphere(kindLocalScale),
+    /* 18 ScaleInside */ sphere(kindScaleInside),
+    /* 19 Scale */ deform(kindScale),
+    /* 20 ScaleX */ deform(scaleAxis<&MeshEval::evalX>),
+    /* 21 ScaleY */ deform(scaleAxis<&MeshEval::evalY>),
+    /* 22 ScaleZ */ deform(scaleAxis<&MeshEval::evalZ>),
+    /* 23 TaperAlongY */ deform(kindTaperAlongY),
+    /* 24 TaperAlongX */ deform(kindTaperAlongX),
+    /* 25 TaperAlongZ */ deform(kindTaperAlongZ),
+    /* 26 ShearXByY */ deform(kindShearXByY),
+    /* 27 ShearYByX */ deform(kindShearYByX),
+    /* 28 ShearZByY */ deform(kindShearZByY),
+    /* 29 WobbleY */ sphere(turnInside<&P::dx, &P::dz, wobbleByX>),
+    /* 30 WobbleZ */ sphere(turnInside<&P::dx, &P::dy, wobbleByY>),
+    /* 31 WobbleX */ sphere(turnInside<&P::dz, &P::dy, wobbleByY>),
+    /* 32 Bowl */ sphere(kindBowl),
+    /* 33 BowlOver */ deform(kindBowlOver),
+    /* 34 Move */ deform(kindMove),
+    /* 35 Orbit */ deform(kindOrbit),
+    /* 36 OrbitMirrored */ deform(kindOrbitMirrored),
+    /* 37 WaveXZ */ deform(kindWaveXZ),
+    /* 38 RadialWave */ deform(kindRadialWave),
+    /* 39 MaskOnInside */ maskSphere(kindMaskOnInside),
+    /* 40 MaskOffInside */ maskSphere(kindMaskOffInside),
+    /* 41 MaskOn */ mask(kindMaskOn),
+    /* 42 MaskOff */ mask(kindMaskOff),
+    /* 43 MaskToggle */ mask(kindMaskToggle),
+    /* 44 MaskOddGrid */ mask(kindMaskOddGrid),
+    /* 45 MaskInside */ maskSphere(kindMaskInside),
+    /* 46 TexTurn */ deform(kindTexTurn),
+    /* 47 TexSwirl */ deform(kindTexSwirl),
+    /* 48 TexRipple */ deform(kindTexRipple),
+    /* 49 TexPulse */ deform(kindTexPulse),
+    /* 50 TexWaveU */ deform(kindTexWaveU),
+    /* 51 TexWaveV */ deform(kindTexWaveV),
+    /* 52 TexFromXY */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalY>),
+    /* 53 TexFromXZ */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalZ>),
+    /* 54 TexFromYZ */ deform(texFrom<&MeshEval::evalY, &MeshEval::evalZ>),
+    /* 55 TexScale */ deform(kindTexScale),
+    /* 56 TexScroll */ deform(kindTexScroll),
+    /* 57 Nop */ deform(kindNop),
+    /* 58 AnimSpeed */ deform(kindAnimSpeed),
+    /* 59 AnimOffset */ deform(kindAnimOffset),
+    /* 60 AnimSine */ deform(kindAnimAmplitude<Wave::Sine>),
+    /* 61 AnimAbsSine */ deform(kindAnimAmplitude<Wave::AbsSine>),
+    /* 62 AnimSaw */ deform(kindAnimAmplitude<Wave::Sawtooth>),
+    /* 63 ClockRate */ deform(kindClockRate),
+    /* 64 Proximity */ deform(kindProximity),
+    /* 65 MaskRows */ mask(kindMaskRows),
+    /* 66 MaskColumn */ mask(kindMaskColumn),
+    /* 67 MaskRect */ mask(kindMaskRect),
+};
+
+uint8_t& currentMaskByte() {
+    return E.pointMask[static_cast<int>(E.rowIndex) & 0xFF][static_cast<int>(E.colIndex) & 0xFF];
+}
