@@ -1,10 +1,54 @@
-// State of the texture stage shared with the device: the side of the bitmaps being painted and the
-// slot being painted.
+// The texture stage: runs the stored texture programs once at start-up, one program per texture
+// slot, keeping every intermediate bitmap of the running program in the step history so that later
+// instructions can refer back to any earlier step.
+//
+// Bitmaps are square, texSide x texSide pixels of 4 bytes in memory order B, G, R, A, row 0 first,
+// no row padding. Bitmap #k of the running program lies at k * texSide^2 * 4 bytes into
+// shell.stepHistory; the bitmaps are adjacent, so reading past the end of one reads the next.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "texgen/opcode_table.h"
+
+constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero
+constexpr int TEX_FINAL_SLOT = 140;  // created as a render target after the programs, side 512
+constexpr int TEX_FINAL_SIDE = 512;
 
 struct TexGenState {
     int32_t texSide = 32;     // side of the current program's bitmaps
     int32_t currentSlot = 0;  // slot the current program paints
+    uint32_t currentOpcode = 0;
+    int32_t opArgs[TEX_MAX_OPERANDS] = {};  // operand registers; an instruction overwrites only its own
+    char opText[TEX_TEXT_BYTES] = {};       // text of the last TxtOut, zero-terminated
+    uint8_t* currentBitmap = nullptr;       // bitmap #currentStep of the step history
+    int32_t currentStep = 0;
 };
 extern TexGenState texgen;
+
+// Back to the state at process start.
+void resetTexgen();
+
+// Runs the first texProgramCount - 2 programs of showTables.textures, which the content loader
+// has validated (texture_programs.h), creating and filling slots 0, 1, ...; then creates slot 140
+// as a 512 render target and leaves texSide at 512.
+void buildTextures();
+
+// Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the
+// program's result (#n, or #0 without instructions) and texSide its side. The program must have
+// passed validation.
+const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
+
+// Hands the current instruction (currentOpcode, opArgs, opText) to its operator; opcodes without an
+// operator do nothing.
+void runTexOp();
+
+// Copies a bitmap of side texSide into level 0 of the slot's texture (nothing if it has none).
+void uploadBitmap(const uint8_t* bitmap, uint8_t slot);
+
+// ---- Addressing shared by the operators ----------------------------------------------------------
+inline size_t bitmapBytes() {
+    return static_cast<size_t>(texgen.texSide) * static_cast<size_t>(texgen.texSide) * 4u;
+}
+uint8_t* stepBitmap(int step);  // bitmap #step of the step history
+uint8_t* scratchArea(int area);  // bitmap-sized area `area` from the scratch origin

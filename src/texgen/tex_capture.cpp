@@ -1,0 +1,33 @@
+// Scene capture: the texture stage asks the renderer for one frame of a scene, captured at the
+// program's side, and copies it into the current step.
+#include "app/shell.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "scene/scene_tables.h"
+#include "texgen/tex_operators.h"
+
+using namespace tex;
+
+// Scenes from 128 up capture nothing. The capture arrives in CaptureImage side x side, bottom row
+// first as the renderer stores it; its colour goes into this step, alpha stays prev's.
+void RndScn(uint8_t* bitmap, const int32_t* a) {
+    if (a[0] >= 128) return;
+    const uint8_t savedScene = scene.currentScene;
+    const CameraState savedCamera = camera.cameraState;
+    TextureSlot& slot = device.textureSlots[texgen.currentSlot];
+    const int32_t savedSide = slot.captureSide;
+    scene.currentScene = static_cast<uint8_t>(a[0]);
+    camera.cameraState = camera.cameraPresets[a[1]];
+    slot.captureSide = side();
+    frame.captureSlot = texgen.currentSlot;
+    frame.captureActive = 1;
+    renderFrame();
+    frame.captureActive = 0;
+    slot.captureSide = savedSide;
+    camera.cameraState = savedCamera;
+    scene.currentScene = savedScene;
+    const uint8_t* capture = shell.captureImage;
+    const size_t bytes = bitmapBytes();
+    for (size_t i = 0; i < bytes; i += 4) copyRgb(bitmap + i, capture + i);
+}

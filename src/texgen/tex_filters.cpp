@@ -1,0 +1,183 @@
+// Neighbourhood filters. The 3 x 3 filters read prev with coordinates clamped to the bitmap and
+// write B, G, R; alpha stays prev's.
+#include <cmath>
+
+#include "texgen/tex_operators.h"
+
+using namespace tex;
+
+namespace {
+
+// Runs f(TL, T, TR, L, C, R, BL, B, BR) for each channel of each pixel of prev.
+template <class F>
+void filter3x3(uint8_t* bitmap, F f) {
+    const uint8_t* src = prevOf(bitmap);
+    const int n = side();
+    for (int y = 0; y < n; ++y) {
+        const uint8_t* above = pixel(src, 0, std::max(y - 1, 0));
+        const uint8_t* row = pixel(src, 0, y);
+        const uint8_t* below = pixel(src, 0, std::min(y + 1, n - 1));
+        uint8_t* out = pixel(bitmap, 0, y);
+        for (int x = 0; x < n; ++x) {
+            const int l = 4 * std::max(x - 1, 0), c = 4 * x, r = 4 * std::min(x + 1, n - 1);
+            for (int ch = 0; ch < 3; ++ch)
+                out[c + ch] = f(above[l + ch], above[c + ch], above[r + ch], row[l + ch], row[c + ch],
+                                row[r + ch], below[l + ch], below[c + ch], below[r + ch]);
+        }
+    }
+}
+
+// The smear blurs work in place on two pixels (8 bytes) at a time over a copy of prev padded with
+// zero rows (areas 0 and 2 around area 1); reads at lower addresses already see this pass's
+// values. `rowsDown(p)` and `bytesAcross(p)` give the neighbour offsets of pass p:
+// N1 = D + rowsDown rows, N2 = D + across bytes, N3 = D - across bytes, N4 = D - rowsUp rows.
+// Each colour byte becomes min(255, N1/2 + N2/8 + N3/8 + N4/8 + bias + D/8) (each quotient
+// floored); each alpha byte bias | alpha.
+void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
+    const int n = side();
+    const size_t bytes = bitmapBytes();
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(n) * 4;
+    uint8_t* area1 = scratchArea(1);
+    // Reads reach up to 33 rows (plus up to 1 KiB) below the work region; beyond area 2 they read
+    // zeros too, so small sides get more zero rows than area 2 holds.
+    const ptrdiff_t tailRows = std::max<ptrdiff_t>(n, 34 + 1024 / rowBytes + 1);
+    std::memset(scratchArea(0), 0, bytes);
+    std::memcpy(area1, prevOf(bitmap), bytes);
+    std::memset(area1 + bytes, 0, static_cast<size_t>(tailRows * rowBytes));
+    uint8_t* begin = area1 - rowBytes;
+    const size_t units = ((static_cast<size_t>(n) + 2) * static_cast<size_t>(n) * 4) / 8;
+    const auto b = static_cast<uint8_t>(bias);
+    for (int p = 0; p < passes; ++p) {
+        const ptrdiff_t across = 4 * p;
+        const ptrdiff_t down = upward ? (((p + 1) >> 3) + 1) * rowBytes : 0;
+        const ptrdiff_t up = upward ? (p + 1) * rowBytes : 0;
+        uint8_t* d = begin;
+        for (size_t u = 0; u < units; ++u, d += 8) {
+            uint8_t n1[8], n2[8], n3[8], n4[8], out[8];
+            std::memcpy(n1, d + down, 8);
+            std::memcpy(n2, d + across, 8);
+            std::memcpy(n3, d - across, 8);
+            std::memcpy(n4, d - up, 8);
+            for (int lane = 0; lane < 8; ++lane) {
+                if (lane % 4 == 3) {
+                    out[lane] = static_cast<uint8_t>(b | d[lane]);
+                } else {
+                    const int sum = (n1[lane] >> 1) + (n2[lane] >> 3) + (n3[lane] >> 3) + (n4[lane] >> 3) +
+                                    b + (d[lane] >> 3);
+                    out[lane] = static_cast<uint8_t>(std::min(255, sum));
+                }
+            }
+            std::memcpy(d, out, 8);
+        }
+    }
+    std::memcpy(bitmap, area1, bytes);
+}
+
+}  // namespace
+
+// Upward smear: N1 ((p + 1) >> 3) + 1 rows below, N4 p + 1 rows above; rows above the image and
+// below it read zeros.
+void BlurUp(uint8_t* bitmap, const int32_t* a) { smearBlur(bitmap, a[0], a[1], true); }
+
+// Horizontal smear: N1 = N4 = D, N2 and N3 p pixels to either side, running on across rows.
+void BlurHor(uint8_t* bitmap, const int32_t* a) { smearBlur(bitmap, a[0], a[1], false); }
+
+// Zoom blur: per pass, from a snapshot S, (4 S(x, y) + the four neighbours of S(ix, iy)) / 8 with
+// ix = trunc(h + ((x - h)(255 - a1)) / 255) in reals; pixels whose (ix, iy) is not inside 1..side-1
+// are left. The neighbour past the snapshot's last pixel reads zeros.
+void BlurZm(uint8_t* bitmap, const int32_t* a) {
+    const int n = side(), h = n / 2;
+    const size_t bytes = bitmapBytes();
+    uint8_t* snapshot = scratchArea(0);
+    int index[1024];
+    for (int i = 0; i < n; ++i) index[i] = static_cast<int>(h + ((i - h) * (255 - a[1])) / 255.0);
+    for (int pass = 0; pass < a[0]; ++pass) {
+        std::memcpy(snapshot, bitmap, bytes);
+        std::memset(snapshot + bytes, 0, static_cast<size_t>(n) * 4);
+        for (int y = 0; y < n; ++y) {
+            const int iy = index[y];
+            if (iy < 1 || iy > n - 1) continue;
+            for (int x = 0; x < n; ++x) {
+                const int ix = index[x];
+                if (ix < 1 || ix > n - 1) continue;
+                const uint8_t* s = pixel(snapshot, x, y);
+                const uint8_t* c = pixel(snapshot, ix, iy);
+                const ptrdiff_t row = static_cast<ptrdiff_t>(n) * 4;
+                uint8_t* out = pixel(bitmap, x, y);
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = static_cast<uint8_t>((4 * s[ch] + c[ch - 4] + c[ch + 4] + c[ch - row] + c[ch + row]) / 8);
+            }
+        }
+    }
+}
+
+// Sharpen: (5C) / 2 - (T + B + L + R) / 4 - (corners) / 8, each a floor division of a
+// non-negative sum, clamped to 0..255.
+void ShrpFlt(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
+        return clampByte((5 * c) / 2 - (t + b + l + r) / 4 - (tl + tr + bl + br) / 8);
+    });
+}
+
+// Rank: the values TL, T, TR, L, C, R, BL, B, BR go in turn into a five-slot list kept in falling
+// order (a value larger than a slot pushes that slot and the ones after it down, the last drops
+// out); the fifth slot is written, which makes it the median of the nine.
+void RankFlt(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
+        int slots[5] = {tl, 0, 0, 0, 0};
+        for (int v : {t, tr, l, c, r, bl, b, br}) {
+            for (int i = 0; i < 5; ++i) {
+                if (v > slots[i]) std::swap(v, slots[i]);
+            }
+        }
+        return static_cast<uint8_t>(slots[4]);
+    });
+}
+
+void MaxFlt(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
+        return static_cast<uint8_t>(std::max({tl, t, tr, l, c, r, bl, b, br}));
+    });
+}
+
+void MinFlt(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
+        return static_cast<uint8_t>(std::min({tl, t, tr, l, c, r, bl, b, br}));
+    });
+}
+
+// Vertical gradient: min(255, 2 |TL + 2T + TR - BL - 2B - BR|).
+void EdgeVer(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int, int, int, int bl, int b, int br) {
+        return static_cast<uint8_t>(std::min(255, 2 * std::abs(tl + 2 * t + tr - bl - 2 * b - br)));
+    });
+}
+
+// Gradient magnitude with 128 added to both components: flat areas give trunc(sqrt(2 * 128^2)) = 181.
+void EdgeMag(uint8_t* bitmap, const int32_t*) {
+    filter3x3(bitmap, [](int tl, int t, int tr, int l, int, int r, int bl, int b, int br) {
+        const int gx = (tr + r + br) - (tl + l + bl) + 128;
+        const int gy = (bl + b + br) - (tl + t + tr) + 128;
+        return static_cast<uint8_t>(std::min(255, static_cast<int>(std::sqrt(static_cast<double>(gx * gx + gy * gy)))));
+    });
+}
+
+// Seamless edges: band n = (a0 /256-scaled) / 2; d = (((b + e) / 2)(n - j)) / n, then
+// edge pixels d + (b j) / n and d + (e j) / n; a1 0 blends left with right, 1 top with bottom.
+void SeamFix(uint8_t* bitmap, const int32_t* a) {
+    const int n = scale256(a[0]) / 2;
+    if (n <= 0 || (a[1] != 0 && a[1] != 1)) return;
+    const int last = side() - 1;
+    for (int line = 0; line < side(); ++line) {
+        for (int j = 0; j < n; ++j) {
+            uint8_t* p = a[1] == 0 ? pixel(bitmap, j, line) : pixel(bitmap, line, j);
+            uint8_t* q = a[1] == 0 ? pixel(bitmap, last - j, line) : pixel(bitmap, line, last - j);
+            for (int ch = 0; ch < 3; ++ch) {
+                const int b = p[ch], e = q[ch];
+                const int d = (((b + e) / 2) * (n - j)) / n;
+                p[ch] = static_cast<uint8_t>(d + (b * j) / n);
+                q[ch] = static_cast<uint8_t>(d + (e * j) / n);
+            }
+        }
+    }
+}

@@ -1,0 +1,173 @@
+// Noise and fractals: grey structure from arithmetic. All write B = G = R and keep alpha.
+#include <cmath>
+
+#include "app/shell.h"
+#include "texgen/tex_operators.h"
+
+using namespace tex;
+
+namespace {
+
+uint32_t randState = 1;
+
+void clearRgb(uint8_t* bitmap) {
+    uint8_t* end = bitmap + bitmapBytes();
+    for (uint8_t* p = bitmap; p < end; p += 4) writeRgb(p, 0, 0, 0);
+}
+
+void writeGrey(uint8_t* p, uint8_t value) { writeRgb(p, value, value, value); }
+
+// trunc() of a real that may be huge or not a number: false when it is no pixel coordinate.
+bool pixelCoordinate(double v, int& out) {
+    if (!(v > -1.0 && v < static_cast<double>(side()))) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+namespace tex {
+// The platform runtime's linear congruential generator: the same sequence for the same seed.
+void srandTex(uint32_t seed) { randState = seed; }
+int randTex() {
+    randState = randState * 214013u + 2531011u;
+    return static_cast<int>((randState >> 16) & 0x7FFF);
+}
+}  // namespace tex
+
+// Cloud noise: a table of (rand + 47) mod 256 at the scratch origin, read as rows of side bytes,
+// sampled by octaves m = 1, 2, 4 .. < a2 with bilinear weights (fx in single precision, each
+// interpolation truncated) and summed with weight (m + 2) / a2; clipped at 255.
+void CldNse(uint8_t* bitmap, const int32_t* a) {
+    clearRgb(bitmap);
+    const double k = 2 * a[0] + 16;
+    srandTex(a[1] == 1 ? 255u : static_cast<uint32_t>(a[1]));
+    uint8_t* noise = shell.scratchBuffer;
+    const size_t tableSize = static_cast<size_t>(side() + 256) * static_cast<size_t>(side() + 256);
+    for (size_t i = 0; i < tableSize; ++i) noise[i] = static_cast<uint8_t>((randTex() + 47) & 255);
+    const double top = a[2];
+    if (top <= 1) return;
+    const int h = side() / 2;
+    auto n = [noise](int c, int r) -> double { return noise[static_cast<size_t>(r) * static_cast<size_t>(side()) + static_cast<size_t>(c)]; };
+    for (int y = 0; y < side(); ++y) {
+        uint8_t* row = pixel(bitmap, 0, y);
+        for (int x = 0; x < side(); ++x) {
+            double acc = 0;
+            for (int m = 1; m < top; m *= 2) {
+                const double div = std::max(1.0, m * k / top);
+                const auto fx = static_cast<float>((x - h) / div + h + m);
+                const double fy = (y - h) / div + h + m;
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                const float tx = fx - static_cast<float>(ix);
+                const double ty = fy - iy;
+                const int upper = static_cast<int>(n(ix, iy) * (1 - tx) + n(ix + 1, iy) * tx);
+                const int lower = static_cast<int>(n(ix, iy + 1) * (1 - tx) + n(ix + 1, iy + 1) * tx);
+                const int v = static_cast<int>(upper * (1 - ty) + lower * ty);
+                acc += v * (m + 2) / top;
+            }
+            writeGrey(row + 4 * x, static_cast<uint8_t>(std::min(255, static_cast<int>(acc))));
+        }
+    }
+}
+
+// Hash noise: low 8 bits of trunc(sin(97i) sin(47i) sin(22i) * 32768), scaled by a0 / 255
+// (truncating) and added with saturation; depends only on the pixel index.
+void AddNse(uint8_t* bitmap, const int32_t* a) {
+    if (a[0] == 0) return;
+    const size_t count = pixelCount();
+    for (size_t i = 0; i < count; ++i) {
+        const double di = static_cast<double>(i);
+        const auto b = static_cast<int>(static_cast<int64_t>(std::sin(97 * di) * std::sin(47 * di) * std::sin(22 * di) * 32768) & 255);
+        const auto v = static_cast<uint8_t>((b * a[0]) / 255);
+        uint8_t* p = bitmap + 4 * i;
+        writeRgb(p, saturatingAdd(p[0], v), saturatingAdd(p[1], v), saturatingAdd(p[2], v));
+    }
+}
+
+// Iterated function system: srand(0), n - 1 random affine maps from (0, 0), points at
+// trunc(((27 side) / 256) X + (113 side) / 256), trunc(((18 side) / 256) Y + (24 side) / 256);
+// row 0 and column 0 are never drawn.
+void IfsFrn(uint8_t* bitmap, const int32_t* a) {
+    clearRgb(bitmap);
+    srandTex(0);
+    double c[5];
+    for (int i = 0; i < 5; ++i) c[i] = (a[2 + i] - 128) / 128.0;
+    const double maps[4][5] = {
+        {0, 0, 0, 0.16, 0},
+        {0.85, 0.04, -0.04, 0.85, 1.6},
+        {0.2, -0.26, 0.23, 0.22, 1.6},
+        {-0.15, 0.28, 0.26, 0.24, 0.44},
+    };
+    const double custom[4][5] = {
+        {c[0], c[1], c[2], c[3], c[4]},
+        {c[0], c[1], c[2], c[3], (a[6] - 128) / 64.0},
+        {c[0], c[1], c[2], c[3], c[4]},
+        {-c[0], -c[1], c[2], c[3], -c[4]},
+    };
+    // Which variant replaces which map: 2 the stem, 0 the main map, 1 both leaves.
+    const bool replaced[4] = {a[0] == 2, a[0] == 0, a[0] == 1, a[0] == 1};
+    const double sx = (27 * side()) / 256, ox = (113 * side()) / 256;
+    const double sy = (18 * side()) / 256, oy = (24 * side()) / 256;
+    double x = 0, y = 0;
+    const int n = a[1] * 1000;
+    for (int i = 1; i < n; ++i) {
+        const double r = randTex() / 32768.0;
+        const int map = r <= 0.1 ? 0 : r <= 0.86 ? 1 : r <= 0.93 ? 2 : 3;
+        const double* p = replaced[map] ? custom[map] : maps[map];
+        const double nx = p[0] * x + p[1] * y;
+        y = p[2] * x + p[3] * y + p[4];
+        x = nx;
+        int px = 0, py = 0;
+        if (pixelCoordinate(sx * x + ox, px) && pixelCoordinate(sy * y + oy, py) && px > 0 && py > 0)
+            writeGrey(pixel(bitmap, px, py), 255);
+    }
+}
+
+// Mandelbrot: corner (a0, a2) / 800 - 0.777, extents a1 / 800 and a3 / 800 over the side; the real
+// part accumulates along the row in single precision; escape count when |z|^2 > 16, 255 inside.
+void Mandel(uint8_t* bitmap, const int32_t* a) {
+    const double x0 = a[0] / 800.0 - 0.777, y0 = a[2] / 800.0 - 0.777;
+    const double dx = a[1] / (800.0 * side()), dy = a[3] / (800.0 * side());
+    for (int y = 0; y < side(); ++y) {
+        const double ci = y0 + y * dy;
+        auto cr = static_cast<float>(x0);
+        uint8_t* row = pixel(bitmap, 0, y);
+        for (int x = 0; x < side(); ++x, cr += static_cast<float>(dx)) {
+            double zr = cr, zi = ci;
+            int value = 255;
+            for (int i = 0; i < 256; ++i) {
+                if (zr * zr + zi * zi > 16) {
+                    value = i;
+                    break;
+                }
+                const double t = zr * zr - zi * zi + cr;
+                zi = 2 * zr * zi + ci;
+                zr = t;
+            }
+            writeGrey(row + 4 * x, static_cast<uint8_t>(value));
+        }
+    }
+}
+
+// Julia set over the unit square: c = (-a0 / 400, -a1 / 400), up to 120 steps while |z|^2 (before
+// the step) stays below 4; value 255 - trunc(count * 255 / 120).
+void JulSet(uint8_t* bitmap, const int32_t* a) {
+    const double cr = -a[0] / 400.0, ci = -a[1] / 400.0;
+    for (int y = 0; y < side(); ++y) {
+        uint8_t* row = pixel(bitmap, 0, y);
+        const double zy = static_cast<float>(y) / static_cast<float>(side());
+        for (int x = 0; x < side(); ++x) {
+            double zr = static_cast<float>(x) / static_cast<float>(side()), zi = zy;
+            int count = 120;
+            double m = 1;
+            while (m < 4) {
+                m = zr * zr + zi * zi;
+                const double t = zr * zr - zi * zi + cr;
+                zi = 2 * zr * zi + ci;
+                zr = t;
+                if (--count <= 0) break;
+            }
+            writeGrey(row + 4 * x, clampByte(255 - count * 255 / 120));
+        }
+    }
+}
