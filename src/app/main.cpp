@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/offscreen.h"
 #include "app/shell.h"
+#include "content/show_loader.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(usageText(), stdout);
         return 0;
+    }
+    // A show from a directory is read and checked in full before anything runs.
+    if (!options.showDir.empty() && !loadShowDirectory(options.showDir, showTables, error)) {
+        std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+        return 2;
     }
     if (!options.renderOut.empty()) {
         if (options.timeGiven)

@@ -1,7 +1,181 @@
 #include "scene/content_loader.h"
 
-#include "scene/scene_tables.h"
+#include <cstddef>
+#include <cstdint>
 
-// The stored show is unpacked here once its tables exist; until then the tables keep the default
-// object that device creation wrote.
-void loadContent() { scene.currentScene = 0; }
+#include "content/show_tables.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "scene/scene_tables.h"
+#include "scene/table_format.h"
+#include "sequence/timeline.h"
+#include "texgen/texture_stage.h"
+
+namespace {
+
+// The scene stream, one 16-bit word per value, read strictly in order.
+struct WordStream {
+    const uint8_t* data;
+    size_t size;
+    size_t offset = 0;
+    uint16_t next() {
+        const uint16_t w = tableWord(data, size, offset);
+        offset += 2;
+        return w;
+    }
+};
+
+using ColumnRule = void (*)(ObjectRecord&, uint16_t);
+
+template <uint8_t ObjectRecord::*Field>
+void lowByte(ObjectRecord& o, uint16_t w) {
+    o.*Field = static_cast<uint8_t>(w & 0xFF);
+}
+
+// The high part of a 16-bit field: (h mod 256) * 256.
+template <int16_t ObjectRecord::*Field>
+void highPart(ObjectRecord& o, uint16_t w) {
+    o.*Field = static_cast<int16_t>(static_cast<uint16_t>((w & 0xFF) << 8));
+}
+
+// Positions store their high part biased by 128, so 128 is the zero band.
+template <int16_t ObjectRecord::*Field>
+void biasedHighPart(ObjectRecord& o, uint16_t w) {
+    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(((w - 128) & 0xFF) << 8));
+}
+
+// The low part is added to the high part modulo 65536.
+template <int16_t ObjectRecord::*Field>
+void lowPart(ObjectRecord& o, uint16_t w) {
+    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(o.*Field) + w));
+}
+
+constexpr ColumnRule SCENE_COLUMN_RULES[SCENE_COLUMNS] = {
+    lowByte<&ObjectRecord::texRepU>,    lowByte<&ObjectRecord::texRepV>,  lowByte<&ObjectRecord::matIdx>,
+    lowByte<&ObjectRecord::normMode>,   lowByte<&ObjectRecord::segU>,     lowByte<&ObjectRecord::segV>,
+    highPart<&ObjectRecord::sizeX>,     lowPart<&ObjectRecord::sizeX>,    highPart<&ObjectRecord::sizeY>,
+    lowPart<&ObjectRecord::sizeY>,      highPart<&ObjectRecord::sizeZ>,   lowPart<&ObjectRecord::sizeZ>,
+    lowByte<&ObjectRecord::texIdx>,     lowByte<&ObjectRecord::shape>,    biasedHighPart<&ObjectRecord::posX>,
+    lowPart<&ObjectRecord::posX>,       biasedHighPart<&ObjectRecord::posY>, lowPart<&ObjectRecord::posY>,
+    biasedHighPart<&ObjectRecord::posZ>, lowPart<&ObjectRecord::posZ>,    lowByte<&ObjectRecord::blend>,
+    lowByte<&ObjectRecord::linkObj>,    lowByte<&ObjectRecord::linkMode>,
+};
+
+// A count beyond the tables is never written past them, even from a table that skipped the check.
+int storedSceneCount(WordStream& stream) {
+    const int count = static_cast<int16_t>(stream.next());
+    return count > SCENE_COUNT ? SCENE_COUNT : count;
+}
+
+void loadObjectColumns(WordStream& stream) {
+    const uint8_t n = static_cast<uint8_t>(stream.next() & 0xFF);
+    const int sceneIndex = scene.currentScene;
+    scene.objectCount[sceneIndex] = n;
+    for (const ColumnRule rule : SCENE_COLUMN_RULES)
+        for (int i = 0; i < n; ++i) rule(scene.objects[objectIndex(sceneIndex, i)], stream.next());
+}
+
+void loadModifierList(WordStream& stream, ModifierList& list) {
+    const uint8_t count = static_cast<uint8_t>(stream.next() & 0xFF);
+    list.count = count < MODIFIER_SLOTS ? count : MODIFIER_SLOTS;
+    for (int m = 0; m < count; ++m) {
+        // Entries past the 64 of a list are read (to stay in step with the stream) but not kept.
+        Modifier scratch;
+        Modifier& e = m < MODIFIER_SLOTS ? list.entries[m] : scratch;
+        e.param0 = static_cast<int16_t>(stream.next());
+        e.param1 = static_cast<int16_t>(stream.next());
+        e.param2 = static_cast<int16_t>(stream.next());
+        e.param3 = static_cast<int16_t>(stream.next());
+        e.param4 = static_cast<int16_t>(stream.next());
+        e.kind = static_cast<uint8_t>(stream.next() & 0xFF);
+    }
+}
+
+float materialChannel(uint8_t byte) { return static_cast<float>(byte * 0.015625); }
+
+void setColour(ColourValue& c, const uint8_t* rgb) {
+    c.r = materialChannel(rgb[0]);
+    c.g = materialChannel(rgb[1]);
+    c.b = materialChannel(rgb[2]);
+}
+
+int16_t presetValue(const uint8_t* record, int k) {
+    return static_cast<int16_t>(static_cast<uint16_t>(record[2 * k] | (record[2 * k + 1] << 8)));
+}
+
+}  // namespace
+
+void loadSceneStream() {
+    const std::vector<uint8_t>& table = showTables.scenes;
+    WordStream stream{table.data(), table.size()};
+    scene.currentScene = 0;
+    const int sceneCount = storedSceneCount(stream);
+    for (int s = 0; s < sceneCount; ++s) {
+        loadObjectColumns(stream);
+        ++scene.currentScene;
+    }
+    // The modifier lists follow the last scene's columns in the same stream.
+    scene.currentScene = 0;
+    for (int s = 0; s < sceneCount; ++s) {
+        for (int i = 0; i < scene.objectCount[s]; ++i) loadModifierList(stream, scene.modifiers[objectIndex(s, i)]);
+        ++scene.currentScene;
+    }
+    scene.currentScene = 0;
+}
+
+void loadMaterials() {
+    const std::vector<uint8_t>& table = showTables.materials;
+    const size_t records = table.size() / STORED_MATERIAL_BYTES;
+    for (size_t j = 0; j < STORED_MATERIALS && j < records; ++j) {
+        const uint8_t* b = table.data() + j * STORED_MATERIAL_BYTES;
+        MaterialRecord& m = device.materials[j];
+        // Alphas and the emissive colour keep what device creation gave them.
+        setColour(m.Diffuse, b);
+        setColour(m.Specular, b + 3);
+        setColour(m.Ambient, b + 6);
+        m.Power = static_cast<float>(b[9]);
+        scene.displaceTexture[j] = b[10];
+        scene.displaceAmount[j] = b[11];
+        scene.stage1Op[j] = b[12];
+        scene.stage1Tex[j] = b[13];
+        scene.stage2Op[j] = b[14];
+        scene.stage2Tex[j] = b[15];
+    }
+}
+
+void loadCameraPresets() {
+    const std::vector<uint8_t>& table = showTables.presets;
+    const size_t records = table.size() / STORED_PRESET_BYTES;
+    for (size_t p = 0; p < STORED_PRESETS && p < records; ++p) {
+        const uint8_t* r = table.data() + p * STORED_PRESET_BYTES;
+        CameraState& c = camera.cameraPresets[p];
+        c.targetX = presetValue(r, 1);
+        c.targetY = presetValue(r, 2);
+        c.targetZ = presetValue(r, 3);
+        c.eyeX = presetValue(r, 4);
+        c.eyeY = presetValue(r, 5);
+        c.eyeZ = presetValue(r, 6);
+        c.roll = presetValue(r, 7) * 0.01;
+        c.scale = presetValue(r, 0) * 4 / 256.0;
+    }
+    camera.cameraState = camera.cameraPresets[0];
+}
+
+void loadTimeline() {
+    const std::vector<uint8_t>& table = showTables.timeline;
+    const uint8_t count = static_cast<uint8_t>(tableU32(table.data(), table.size(), 0) & 0xFF);
+    const size_t stored = table.size() < STORED_TIMELINE_HEADER_BYTES
+                              ? 0
+                              : (table.size() - STORED_TIMELINE_HEADER_BYTES) / STORED_EVENT_BYTES;
+    timeline.eventCount = static_cast<uint8_t>(count < stored ? count : stored);
+    for (int e = 0; e < timeline.eventCount; ++e)
+        timeline.events[e] = decodeStoredEvent(table.data() + STORED_TIMELINE_HEADER_BYTES + e * STORED_EVENT_BYTES);
+}
+
+void loadContent() {
+    loadSceneStream();
+    loadMaterials();
+    loadCameraPresets();
+    loadTimeline();
+    buildTextures();
+}

@@ -1,4 +1,12 @@
-// Unpacks the stored show into the live tables, once, when the show starts.
+// Unpacks the stored show (showTables) into the live tables, once, when the show starts: objects,
+// modifier lists, materials, camera presets, the timeline, and the textures the programs paint.
+// The tables are checked before (validateShowTables); the unpacking itself never reads past one.
 #pragma once
 
 void loadContent();
+
+// The steps of loadContent, in its order; each reads its own table from its start.
+void loadSceneStream();
+void loadMaterials();
+void loadCameraPresets();
+void loadTimeline();

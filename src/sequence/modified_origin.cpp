@@ -1,5 +1,11 @@
+#include "mesh/mesh_builder.h"
 #include "sequence/camera_capture.h"
+#include "sequence/modifiers.h"
 
-// The modifier evaluation is not part of the engine yet: until it is, an object's modifiers do not
-// move the captured point.
-CapturedPoint modifiedOrigin() { return {0.0, 0.0, 0.0}; }
+CapturedPoint modifiedOrigin() {
+    meshEval.evalX = 0;
+    meshEval.evalY = 0;
+    meshEval.evalZ = 0;
+    applyModifiers();
+    return {meshEval.evalX, meshEval.evalY, meshEval.evalZ};
+}
