@@ -1,10 +1,321 @@
 #include "render/objects.h"
 
-// Object drawing lands with the mesh builder; until then a view draws nothing.
+#include <cstring>
+
+#include "mesh/mesh_builder.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/key_curve.h"
+#include "scene/scene_tables.h"
+#include "sequence/modifiers.h"
+
 ObjectDrawState objectDraw;
+
 void resetObjectDrawState() { objectDraw = ObjectDrawState{}; }
-void setupLights() {}
-void drawObjects() {}
-void setupLayers() {}
-void setupFog() {}
-uint32_t fogColour(float, float, float) { return 0; }
+
+namespace {
+
+uint32_t floatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+void rs(uint32_t state, uint32_t value) { gfx::setRenderState(state, value); }
+void tss(uint32_t stage, uint32_t state, uint32_t value) { gfx::setTextureStageState(stage, state, value); }
+
+gfx::Colour rgbOf(const ColourValue& c, const gfx::Colour& keepAlpha) { return {c.r, c.g, c.b, keepAlpha.a}; }
+
+void lightColoursFromMaterial(gfx::Light& light, const MaterialRecord& m) {
+    light.diffuse = rgbOf(m.Diffuse, light.diffuse);
+    light.ambient = rgbOf(m.Ambient, light.ambient);
+    light.specular = rgbOf(m.Specular, light.specular);
+}
+
+gfx::Vec3 toFloats(const Vec3d& v, double scale) {
+    return {static_cast<float>(v.x * scale), static_cast<float>(v.y * scale), static_cast<float>(v.z * scale)};
+}
+
+// The light shines from its position toward the scene's origin, shifted by its modifiers.
+void makeDirectionalLight(gfx::Light& light, const ObjectRecord& o, const MaterialRecord& m) {
+    light.type = gfx::LIGHT_DIRECTIONAL;
+    lightColoursFromMaterial(light, m);
+    meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
+    applyModifiers();
+    const Vec3d v = cameraTransform(meshEval.evalX - o.posX / 64.0, meshEval.evalY - o.posY / 64.0,
+                                    meshEval.evalZ - o.posZ / 64.0);
+    light.direction = toFloats(v, camera.cameraState.scale);
+}
+
+void makePointLight(gfx::Light& light, const ObjectRecord& o, const MaterialRecord& m) {
+    light.type = gfx::LIGHT_POINT;
+    lightColoursFromMaterial(light, m);
+    meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
+    applyModifiers();
+    const CameraState& c = camera.cameraState;
+    const Vec3d v = cameraTransform(meshEval.evalX + (o.posX - c.targetX) / 64.0,
+                                    meshEval.evalY + (o.posY - c.targetY) / 64.0,
+                                    meshEval.evalZ + (o.posZ - c.targetZ) / 64.0);
+    light.position = toFloats(v, c.scale);
+    light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / 64.0);
+}
+
+void setMaterialOf(const ObjectRecord& o) {
+    const MaterialRecord& m = device.materials[o.matIdx];
+    gfx::Material g;
+    g.diffuse = {m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a};
+    g.ambient = {m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a};
+    g.specular = {m.Specular.r, m.Specular.g, m.Specular.b, m.Specular.a};
+    g.emissive = {m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a};
+    g.power = m.Power;
+    gfx::setMaterial(g);
+}
+
+// Blend set-ups of the blended pass, by the object's blend value (7 and above keep the last one).
+void applyBlend(uint8_t blend) {
+    static const uint32_t OPS[] = {0, gfx::BLENDOP_ADD, gfx::BLENDOP_REVSUBTRACT, gfx::BLENDOP_SUBTRACT,
+                                   gfx::BLENDOP_MIN, gfx::BLENDOP_MAX};
+    if (blend >= 1 && blend <= 5) {
+        rs(gfx::RS_BLENDOP, OPS[blend]);
+    } else if (blend == 6) {
+        rs(gfx::RS_ZENABLE, gfx::ZB_TRUE);
+        rs(gfx::RS_ZWRITEENABLE, 1);
+        rs(gfx::RS_ALPHAREF, 1);
+        rs(gfx::RS_ALPHATESTENABLE, 1);
+        rs(gfx::RS_ALPHAFUNC, gfx::CMP_GREATEREQUAL);
+        rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+        rs(gfx::RS_SRCBLEND, gfx::BLEND_SRCALPHA);
+        rs(gfx::RS_DESTBLEND, gfx::BLEND_INVSRCALPHA);
+    }
+}
+
+void blendSixReset() {
+    rs(gfx::RS_ALPHATESTENABLE, 0);
+    rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+    rs(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
+    rs(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
+    rs(gfx::RS_ZWRITEENABLE, 0);
+}
+
+// Cull modes by normMode; 5 hides the object, 6 and above keep the previous object's.
+enum class Cull { Set, Hide, Keep };
+Cull applyCull(uint8_t normMode) {
+    static const uint32_t MODES[] = {gfx::CULL_CCW, 16, gfx::CULL_CW, 16, 16};
+    if (normMode <= 4) {
+        rs(gfx::RS_CULLMODE, MODES[normMode]);
+        return Cull::Set;
+    }
+    return normMode == 5 ? Cull::Hide : Cull::Keep;
+}
+
+void grabFrame(uint8_t slot) { gfx::stretchBackBufferToTexture(device.textureSlots[slot].texture); }
+
+void drawMesh() {
+    gfx::drawPrimitiveUp(gfx::PT_TRIANGLELIST, static_cast<uint32_t>(primitiveCount), meshVertices,
+                         sizeof(MeshVertex));
+}
+
+// The mesh path: build, blend set-up, cull, layers, material, then the shape's own action.
+// Returns true when the object reached its action (it was not hidden).
+bool meshPath(bool blendedPass) {
+    ObjectRecord& o = currentObject();
+    buildMesh();
+    if (blendedPass) applyBlend(o.blend);
+    if (applyCull(o.normMode) == Cull::Hide) return false;
+    setupLayers();
+    setMaterialOf(o);
+    switch (o.shape) {
+        case SHAPE_CLEAR_DEPTH: gfx::clear(gfx::CLEAR_ZBUFFER, 0, 1.0f, 0); break;
+        case SHAPE_VIEW: break;
+        case SHAPE_GRAB_FRAME: grabFrame(o.texIdx); break;
+        case SHAPE_SCREEN_RECT:
+            rs(gfx::RS_ZWRITEENABLE, 0);
+            rs(gfx::RS_ZENABLE, gfx::ZB_FALSE);
+            drawMesh();
+            rs(gfx::RS_ZENABLE, gfx::ZB_TRUE);
+            rs(gfx::RS_ZWRITEENABLE, 1);
+            break;
+        default: drawMesh(); break;
+    }
+    return true;
+}
+
+void drawObject(bool blendedPass) {
+    ObjectRecord& o = currentObject();
+    switch (o.shape) {
+        case SHAPE_DIR_LIGHT:
+        case SHAPE_POINT_LIGHT: return;
+        case SHAPE_KEY_CURVE: drawKeyCurve(); return;
+        case SHAPE_SAMPLER_STATE:
+            gfx::setSamplerState(0, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posX));
+            gfx::setSamplerState(0, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posX));
+            gfx::setSamplerState(1, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posY));
+            gfx::setSamplerState(1, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posY));
+            gfx::setSamplerState(2, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posZ));
+            gfx::setSamplerState(2, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posZ));
+            return;
+        case SHAPE_SHADE_STATE: rs(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
+        case SHAPE_MIRROR_EYE: camera.cameraState.eyeX = -camera.cameraState.eyeX; return;
+        case SHAPE_FOG: setupFog(); return;
+        case 29:
+        case 30:
+            if (!blendedPass) return;
+            break;
+        default: break;
+    }
+    const bool drawn = meshPath(blendedPass);
+    const bool commandShape = o.shape == SHAPE_CLEAR_DEPTH || o.shape == SHAPE_VIEW || o.shape == SHAPE_GRAB_FRAME;
+    if (drawn && blendedPass && o.blend == 6 && !commandShape) blendSixReset();
+}
+
+void runPass(bool blendedPass) {
+    const uint8_t count = scene.objectCount[scene.currentScene];
+    for (int i = 0; i < count; ++i) {
+        selectObject(static_cast<uint8_t>(i));
+        if ((currentObject().blend != 0) == blendedPass) drawObject(blendedPass);
+    }
+}
+
+struct StageRow {
+    bool bind;
+    uint32_t colourOp;
+    uint32_t texCoordIndex;
+};
+// Stage operations 0-9 of the material side tables.
+const StageRow STAGE_ROWS[10] = {
+    {false, gfx::TOP_DISABLE, 0},
+    {true, gfx::TOP_ADD, gfx::TCI_CAMERASPACEREFLECTIONVECTOR},
+    {true, gfx::TOP_SUBTRACT, gfx::TCI_CAMERASPACEREFLECTIONVECTOR},
+    {true, gfx::TOP_MODULATE, gfx::TCI_CAMERASPACEREFLECTIONVECTOR},
+    {true, gfx::TOP_ADD, gfx::TCI_SPHEREMAP},
+    {true, gfx::TOP_SUBTRACT, gfx::TCI_SPHEREMAP},
+    {true, gfx::TOP_MODULATE, gfx::TCI_SPHEREMAP},
+    {true, gfx::TOP_ADD, 0},
+    {true, gfx::TOP_SUBTRACT, 0},
+    {true, gfx::TOP_MODULATE, 0},
+};
+
+void setupStage(uint32_t stage, uint8_t op, uint8_t slot) {
+    if (op >= 10) return;
+    const StageRow& row = STAGE_ROWS[op];
+    if (!row.bind) {
+        tss(stage, gfx::TSS_COLOROP, row.colourOp);
+        return;
+    }
+    gfx::setTexture(stage, device.textureSlots[slot].texture);
+    tss(stage, gfx::TSS_COLOROP, row.colourOp);
+    tss(stage, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_COUNT2);
+    tss(stage, gfx::TSS_TEXCOORDINDEX, row.texCoordIndex);
+}
+
+void setupBumpLayers(uint8_t tex1, uint8_t tex2) {
+    gfx::setTexture(1, device.textureSlots[tex1].texture);
+    gfx::setTexture(2, device.textureSlots[tex2].texture);
+    tss(0, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
+    tss(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    tss(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
+    tss(0, gfx::TSS_ALPHAOP, gfx::TOP_SELECTARG1);
+    tss(0, gfx::TSS_ALPHAARG1, gfx::TA_TEXTURE);
+    tss(1, gfx::TSS_TEXCOORDINDEX, 0);
+    tss(1, gfx::TSS_COLOROP, gfx::TOP_BUMPENVMAP);
+    tss(1, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    tss(1, gfx::TSS_COLORARG2, gfx::TA_CURRENT);
+    tss(2, gfx::TSS_TEXCOORDINDEX, 0);
+    tss(2, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
+    tss(2, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    tss(2, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
+    tss(1, gfx::TSS_BUMPENVMAT00, floatBits(1.0f));
+    tss(1, gfx::TSS_BUMPENVMAT01, floatBits(0.0f));
+    tss(1, gfx::TSS_BUMPENVMAT10, floatBits(0.0f));
+    tss(1, gfx::TSS_BUMPENVMAT11, floatBits(1.0f));
+}
+
+}  // namespace
+
+void setupLights() {
+    rs(gfx::RS_LIGHTING, 1);
+    rs(gfx::RS_SPECULARENABLE, 1);
+    rs(gfx::RS_AMBIENT, 0x00FFFFFF);
+    rs(gfx::RS_SPECULARMATERIALSOURCE, gfx::MCS_MATERIAL);
+    rs(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
+    rs(gfx::RS_NORMALIZENORMALS, 1);
+    for (uint32_t i = 0; i < gfx::LIGHT_COUNT; ++i) gfx::lightEnable(i, false);
+    std::memset(meshEval.pointMask, 1, sizeof meshEval.pointMask);
+    const uint8_t saved = currentObjectIndex();
+    uint32_t n = 0;
+    const uint8_t count = scene.objectCount[scene.currentScene];
+    for (int i = 0; i < count && n < gfx::LIGHT_COUNT; ++i) {
+        selectObject(static_cast<uint8_t>(i));
+        const ObjectRecord& o = currentObject();
+        gfx::Light& light = objectDraw.lightTable[n];
+        light.attenuation0 = 0;
+        light.attenuation1 = static_cast<float>(o.sizeY / 64.0);
+        light.attenuation2 = static_cast<float>(o.sizeZ / 64.0);
+        light.falloff = 1.0f;
+        if (o.shape != SHAPE_DIR_LIGHT && o.shape != SHAPE_POINT_LIGHT) continue;
+        if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, device.materials[o.matIdx]);
+        else makePointLight(light, o, device.materials[o.matIdx]);
+        gfx::lightEnable(n, true);
+        gfx::setLight(n, light);
+        ++n;
+    }
+    selectObject(saved);
+}
+
+void drawObjects() {
+    setIdentityWorld();
+    gfx::setFvf(gfx::FVF_MESH);
+    const uint8_t saved = currentObjectIndex();
+    runPass(false);
+    rs(gfx::RS_ZWRITEENABLE, 0);
+    rs(gfx::RS_ALPHABLENDENABLE, 1);
+    rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+    rs(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
+    rs(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
+    runPass(true);
+    rs(gfx::RS_ZWRITEENABLE, 1);
+    rs(gfx::RS_ALPHABLENDENABLE, 0);
+    rs(gfx::RS_ALPHATESTENABLE, 0);
+    selectObject(saved);
+}
+
+void setupLayers() {
+    const ObjectRecord& o = currentObject();
+    gfx::setTexture(0, device.textureSlots[o.texIdx].texture);
+    const uint8_t op1 = scene.stage1Op[o.matIdx], tex1 = scene.stage1Tex[o.matIdx];
+    const uint8_t op2 = scene.stage2Op[o.matIdx], tex2 = scene.stage2Tex[o.matIdx];
+    if (op1 == 10) {
+        setupBumpLayers(tex1, tex2);
+        return;
+    }
+    if (op1 == 11) {
+        gfx::setSamplerState(gfx::DMAP_SAMPLER, gfx::SAMP_DMAPOFFSET, 111);
+        return;
+    }
+    if (op1 >= 12) return;
+    setupStage(1, op1, tex1);
+    setupStage(2, op2, tex2);
+}
+
+uint32_t fogColour(float r, float g, float b) {
+    // Each channel is held at 255: a full channel must not carry into the next one.
+    auto channel = [](float v) {
+        const double scaled = static_cast<double>(v) * 256.0;
+        const int64_t t = static_cast<int64_t>(scaled);
+        return static_cast<uint32_t>(t < 0 ? 0 : (t > 255 ? 255 : t));
+    };
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+void setupFog() {
+    const ObjectRecord& o = currentObject();
+    rs(gfx::RS_FOGENABLE, 1);
+    const double scale = camera.cameraState.scale;
+    const float start = static_cast<float>(o.sizeX * scale * (1.0 / 3.0));
+    const float end = static_cast<float>(o.sizeY * scale * (1.0 / 3.0));
+    const ColourValue& a = device.materials[o.matIdx].Ambient;
+    rs(gfx::RS_FOGCOLOR, fogColour(a.r, a.g, a.b));
+    rs(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
+    rs(gfx::RS_FOGSTART, floatBits(start));
+    rs(gfx::RS_FOGEND, floatBits(end));
+}
