@@ -1,8 +1,36 @@
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "commands.h"
+#include "content/showlang/show_compiler.h"
+#include "content/showlang/show_tables_format.h"
 
-int commandBuild(int, char**) {
-    std::fputs("showc: 'build' is not available yet\n", stderr);
-    return 1;
+int commandBuild(int argc, char** argv) {
+    std::string src, out;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-o") && i + 1 < argc) {
+            out = argv[++i];
+        } else if (src.empty() && argv[i][0] != '-') {
+            src = argv[i];
+        } else {
+            std::fprintf(stderr, "showc build: unexpected argument '%s'\nusage: showc build SRC -o DIR\n", argv[i]);
+            return 2;
+        }
+    }
+    if (src.empty() || out.empty()) {
+        std::fputs("usage: showc build SRC -o DIR\n", stderr);
+        return 2;
+    }
+    showlang::RawTables tables;
+    showlang::Diagnostics diags;
+    bool ok = showlang::compileShow(src, tables, diags);
+    for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+    if (!ok) return 2;
+    std::string error;
+    if (!showlang::saveTablesDir(out, tables, error)) {
+        std::fprintf(stderr, "showc build: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -1,8 +1,27 @@
 #include <cstdio>
+#include <string>
 
 #include "commands.h"
+#include "content/showlang/show_compiler.h"
+#include "content/showlang/show_tables_format.h"
 
-int commandDecompile(int, char**) {
-    std::fputs("showc: 'decompile' is not available yet\n", stderr);
-    return 1;
+int commandDecompile(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: showc decompile DIR\n", stderr);
+        return 2;
+    }
+    showlang::RawTables tables;
+    std::string error;
+    if (!showlang::loadTablesDir(argv[1], tables, error)) {
+        std::fprintf(stderr, "showc decompile: %s\n", error.c_str());
+        return 2;
+    }
+    showlang::Diagnostics diags;
+    std::string source;
+    bool ok = showlang::decompileTables(tables, source, diags);
+    for (const auto& d : diags.list)
+        if (!d.warning) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+    if (!ok) return 2;
+    std::fputs(source.c_str(), stdout);
+    return 0;
 }

@@ -1,0 +1,24 @@
+#include "content/showlang/show_compiler.h"
+
+#include "content/showlang/show_check.h"
+#include "content/showlang/show_printer.h"
+#include "content/showlang/show_tables_format.h"
+
+namespace showlang {
+
+bool compileShow(const std::string& path, RawTables& tables, Diagnostics& diags, const SourceLoader& loader) {
+    Show show;
+    if (!parseShow(path, show, diags, loader) || !checkShow(show, diags)) return false;
+    tables = writeTables(show);
+    return true;
+}
+
+bool decompileTables(const RawTables& tables, std::string& source, Diagnostics& diags) {
+    Show show;
+    if (!readTables(tables, show, diags) || !checkShow(show, diags)) return false;
+    nameForPrinting(show);
+    source = printShow(show);
+    return true;
+}
+
+}  // namespace showlang

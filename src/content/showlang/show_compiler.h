@@ -1,0 +1,21 @@
+// The show compiler's three jobs on top of the parser, checker, table coder and printer.
+#pragma once
+#include <string>
+
+#include "content/showlang/show_diagnostics.h"
+#include "content/showlang/show_model.h"
+#include "content/showlang/show_parser.h"
+
+namespace showlang {
+
+// Source to raw tables: parse, check every limit, encode. False on any error.
+bool compileShow(const std::string& path, RawTables& tables, Diagnostics& diags,
+                 const SourceLoader& loader = readSourceFile);
+
+// Raw tables to source that builds back to the same bytes. False when the tables are not valid.
+bool decompileTables(const RawTables& tables, std::string& source, Diagnostics& diags);
+
+// Counts and the features used against all that exist.
+std::string reportShow(const Show& show);
+
+}  // namespace showlang

@@ -1,0 +1,24 @@
+// Splits one source line into tokens. The language is line-oriented, so a token never spans lines;
+// `#` starts a comment that runs to the end of the line.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace showlang {
+
+enum class TokenKind { Word, Number, Clock, String, Equals, Comma, Colon };
+
+struct Token {
+    TokenKind kind;
+    std::string text;  // as written; for strings the decoded characters
+    int column;        // 1-based
+};
+
+// Returns false with `error` and `errorColumn` set when the line holds something that is no token.
+bool lexLine(const std::string& line, std::vector<Token>& tokens, std::string& error, int& errorColumn);
+
+const char* tokenKindName(TokenKind kind);
+// Quotes a string so that lexLine reads it back as the same characters.
+std::string quoteString(const std::string& text);
+
+}  // namespace showlang

@@ -1,0 +1,247 @@
+// Two passes over the included lines: the first gives every declared name its index (so a scene can
+// name a material or a view declared further down), the second reads every statement into the model.
+#include "content/showlang/show_parser.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "content/showlang/show_lexer.h"
+#include "content/showlang/show_names.h"
+#include "content/showlang/show_parse_context.h"
+
+namespace showlang {
+
+bool readSourceFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+namespace {
+
+constexpr int MAX_INCLUDE_DEPTH = 16;
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+enum class Block { Top, Scene, Texture, Event, Font };
+
+class ShowParser : public ParseContext {
+public:
+    ShowParser(Show& show, const SourceLoader& loader) : ParseContext(show), loader_(loader) {}
+
+    void run(const std::string& path) {
+        loadFile(path, SrcPos{}, 0);
+        declare();
+        define();
+    }
+
+private:
+    const SourceLoader& loader_;
+    std::vector<std::string> includeStack_;
+
+    void loadFile(const std::string& path, const SrcPos& from, int depth) {
+        for (const std::string& open : includeStack_)
+            if (open == path) fail(from, "'" + path + "' includes itself");
+        if (depth > MAX_INCLUDE_DEPTH) fail(from, "includes nested deeper than 16 files");
+        std::string text;
+        if (!loader_(path, text)) fail(from, "cannot read '" + path + "'");
+        includeStack_.push_back(path);
+        std::istringstream in(text);
+        std::string raw;
+        for (int number = 1; std::getline(in, raw); ++number) {
+            Line line{path, number, {}};
+            std::string error;
+            int column = 0;
+            if (!lexLine(raw, line.tokens, error, column)) fail(SrcPos{path, number, column}, error);
+            if (line.tokens.empty()) continue;
+            const Token& first = line.tokens[0];
+            if (first.kind == TokenKind::Word && first.text == "include") {
+                if (line.tokens.size() != 2 || line.tokens[1].kind != TokenKind::String)
+                    fail(at(line, 1), "expected a quoted file name after include");
+                loadFile(directoryOf(path) + line.tokens[1].text, at(line, 1), depth + 1);
+                continue;
+            }
+            lines_.push_back(std::move(line));
+        }
+        includeStack_.pop_back();
+    }
+
+    // Pass 1: names and indices of scenes, objects, materials, presets, textures and paths.
+    void declare() {
+        Block block = Block::Top;
+        SrcPos opened;
+        for (const Line& l : lines_) {
+            const std::string word = keyword(l);
+            if (block != Block::Top) {
+                if (word == "end") {
+                    block = Block::Top;
+                } else if (block == Block::Scene && word == "object") {
+                    declareObject(l);
+                } else if (block == Block::Scene && word != "mod") {
+                    fail(at(l, 0), "expected object, mod or end inside a scene");
+                }
+                continue;
+            }
+            opened = at(l, 0);
+            if (word == "scene") {
+                declareScene(l);
+                block = Block::Scene;
+            } else if (word == "material") {
+                declareName(l, materialNames_, MATERIAL_COUNT, "materials");
+                show_.materials.push_back(Material{});
+            } else if (word == "preset") {
+                declareName(l, presetNames_, PRESET_COUNT, "camera presets");
+                show_.presets.push_back(Preset{});
+            } else if (word == "texture") {
+                declareName(l, textureNames_, TEXTURE_SLOTS + 1, "texture programs");
+                show_.textures.push_back(Texture{});
+                block = Block::Texture;
+            } else if (word == "path") {
+                declarePath(l);
+            } else if (word == "at") {
+                if (show_.events.size() == MAX_EVENTS) fail(at(l, 0), "more than 255 events");
+                show_.events.push_back(Event{});
+                block = Block::Event;
+            } else if (word == "font") {
+                if (l.tokens.size() == 1) block = Block::Font;
+            } else if (word == "end") {
+                fail(at(l, 0), "'end' without a scene, texture, at or font block to close");
+            } else {
+                fail(at(l, 0), "expected scene, material, preset, texture, path, at, font or include");
+            }
+            blockStart_ = opened;
+        }
+        if (block != Block::Top) fail(blockStart_, "this block is not closed with 'end'");
+    }
+
+    void declareScene(const Line& l) {
+        declareName(l, sceneNames_, MAX_SCENES, "scenes");
+        show_.scenes.push_back(Scene{});
+        objectNames_.emplace_back();
+    }
+
+    void declareObject(const Line& l) {
+        Scene& scene = show_.scenes.back();
+        declareName(l, objectNames_.back(), MAX_OBJECTS, "objects in scene '" + scene.name + "'");
+        scene.objects.push_back(Object{});
+    }
+
+    void declarePath(const Line& l) {
+        std::string name = declaredName(l);
+        int index = static_cast<int>(pathNames_.size());
+        if (l.tokens.size() > 2) index = intToken(l.tokens[2], l, 0, 255, "a path number 0-255");
+        if (l.tokens.size() > 3) fail(at(l, 3), "expected the end of the line after the path number");
+        if (pathNames_.count(name)) fail(at(l, 1), "path '" + name + "' is declared twice");
+        pathNames_[name] = index;
+        show_.pathNames.resize(256);
+        show_.pathNames[index] = name;
+    }
+
+    // Pass 2: every statement.
+    void define() {
+        int scene = -1, material = 0, preset = 0, texture = 0, event = 0;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const Line& l = lines_[i];
+            const std::string word = keyword(l);
+            if (word == "scene") {
+                ++scene;
+                show_.scenes[scene].name = l.tokens[1].text;
+                show_.scenes[scene].where = at(l, 0);
+                if (l.tokens.size() > 2) fail(at(l, 2), "expected the end of the line after the scene name");
+                int object = 0;
+                for (++i; keyword(lines_[i]) != "end"; ++i) {
+                    if (keyword(lines_[i]) == "object") {
+                        parseObject(scene, object++, lines_[i]);
+                    } else {
+                        if (object == 0) fail(at(lines_[i], 0), "expected an object before its first mod");
+                        parseModifier(show_.scenes[scene].objects[object - 1], lines_[i]);
+                    }
+                }
+            } else if (word == "material") {
+                parseMaterial(show_.materials[material++], l);
+            } else if (word == "preset") {
+                parsePreset(show_.presets[preset++], l);
+            } else if (word == "texture") {
+                Texture& t = show_.textures[texture++];
+                parseTextureHeader(t, l);
+                size_t end = i + 1;
+                while (keyword(lines_[end]) != "end") ++end;
+                parseTextureBody(t, texture - 1, i + 1, end);
+                i = end;
+            } else if (word == "at") {
+                Event& e = show_.events[event++];
+                size_t end = i + 1;
+                while (keyword(lines_[end]) != "end") ++end;
+                parseEvent(e, i, end);
+                i = end;
+            } else if (word == "font") {
+                i = parseFont(i);
+            }
+        }
+        checkSpareOrder();
+    }
+
+    size_t parseFont(size_t i) {
+        const Line& l = lines_[i];
+        if (!show_.font.empty()) fail(at(l, 0), "the font is given twice");
+        if (l.tokens.size() > 1) {
+            if (l.tokens.size() != 2 || l.tokens[1].kind != TokenKind::String)
+                fail(at(l, 1), "expected a quoted file name, or nothing to open a block of hex lines");
+            std::string text;
+            std::string path = directoryOf(l.file) + l.tokens[1].text;
+            if (!loader_(path, text)) fail(at(l, 1), "cannot read '" + path + "'");
+            show_.font.assign(text.begin(), text.end());
+        } else {
+            for (++i; keyword(lines_[i]) != "end"; ++i) appendHex(lines_[i]);
+        }
+        if (show_.font.size() != FONT_BYTES)
+            fail(at(l, 0), "the font must be exactly 1285 bytes, found " + std::to_string(show_.font.size()));
+        return i;
+    }
+
+    void appendHex(const Line& l) {
+        for (size_t t = 0; t < l.tokens.size(); ++t) {
+            const std::string& s = l.tokens[t].text;
+            bool ok = s.size() % 2 == 0 && (l.tokens[t].kind == TokenKind::Number || l.tokens[t].kind == TokenKind::Word);
+            for (char c : s) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+            if (!ok) fail(at(l, t), "expected hex bytes like 00FF3C");
+            for (size_t k = 0; k < s.size(); k += 2)
+                show_.font.push_back(static_cast<uint8_t>(std::stoi(s.substr(k, 2), nullptr, 16)));
+        }
+    }
+
+    void checkSpareOrder() {
+        bool spareSeen = false;
+        for (const Texture& t : show_.textures) {
+            if (spareSeen && !t.spare)
+                fail(t.where, "a texture that runs must come before every spare texture");
+            spareSeen = spareSeen || t.spare;
+        }
+        if (show_.runTextureCount() > TEXTURE_SLOTS)
+            fail(show_.textures[TEXTURE_SLOTS].where, "more than 256 texture programs run (slots 0-255)");
+    }
+};
+
+}  // namespace
+
+bool parseShow(const std::string& path, Show& show, Diagnostics& diags, const SourceLoader& loader) {
+    show = Show{};
+    show.pathNames.resize(256);
+    ShowParser parser(show, loader);
+    try {
+        parser.run(path);
+    } catch (const ParseError& e) {
+        diags.error(e.where, e.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace showlang
