@@ -189,7 +189,6 @@ void buildMesh() {
     if (o.shape == SHAPE_BOX || o.shape == SHAPE_BOX_OUT || o.shape == SHAPE_BOX_IN) {
         for (int f = 0; f < 6; ++f) {
             meshEval.boxFace = f;
-            prepareShapeFace();
             buildGrid(6 * o.segU * o.segV * f);
         }
         primitiveCount = 12 * o.segU * o.segV;

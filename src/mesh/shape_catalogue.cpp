@@ -178,6 +178,14 @@ void evalPathTube() {
     writePoint(e.param0 + x1, e.param1 + y1, sizeZ() * E.rowDeg / 180 + z1 - sizeZ() + e.param2);
 }
 
+// Faces 0-3 turn about z by 90 degrees each; the caps 4 and 5 by 90 and 270 degrees about x.
+void prepareShapeFace() {
+    const int f = meshEval.boxFace;
+    const double angle = (f < 4 ? 90.0 * f : 180.0 * f - 630) * DEG;
+    shapeContext.faceCos = std::cos(angle);
+    shapeContext.faceSin = std::sin(angle);
+}
+
 }  // namespace
 
 // Codes 24, 29, 30 and 32-255 stay null, as do the commands and lights.
@@ -251,6 +259,7 @@ void prepareShapeGrid() {
     c.modifiers = &currentModifiers();
     c.pathTilt = 0;
     c.pathTiltSet = false;
+    prepareShapeFace();
     const int rows = static_cast<int>(meshEval.rowCount);
     const int cols = static_cast<int>(meshEval.colCount);
     for (int j = 0; j <= cols; ++j) {
@@ -271,11 +280,4 @@ void prepareShapeGrid() {
         c.ringCos[i] = std::cos(ring);
         c.ringSin[i] = std::sin(ring);
     }
-}
-
-void prepareShapeFace() {
-    const int f = meshEval.boxFace;
-    const double angle = (f < 4 ? 90.0 * f : 180.0 * f - 630) * DEG;
-    shapeContext.faceCos = std::cos(angle);
-    shapeContext.faceSin = std::sin(angle);
 }

@@ -43,8 +43,6 @@ void unlockHeightMap();
 // to the first. Texels outside the texture read as 0.
 int heightSample(int i, int j);
 
-// Per grid: the object, the row and column tables and the path-tube state. Needs rowCount and
-// colCount of meshEval.
+// Per grid: the object, the row and column tables, the box face angle and the path-tube state.
+// Needs rowCount, colCount and boxFace of meshEval.
 void prepareShapeGrid();
-// Per box face: the face angle for boxFace.
-void prepareShapeFace();
