@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/offscreen.h"
 #include "app/shell.h"
+#include "content/builtin_show.h"
 #include "content/show_loader.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (!options.dumpShowDir.empty()) return dumpBuiltinShow(options.dumpShowDir.c_str());
+    if (options.showDir.empty()) useBuiltinShow();
     // A show from a directory is read and checked in full before anything runs.
     if (!options.showDir.empty() && !loadShowDirectory(options.showDir, showTables, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
