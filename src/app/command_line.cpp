@@ -34,6 +34,16 @@ const char* usageText() {
            "                           render one frame offscreen as PNG\n"
            "  --render DIR --from A --to B [--fps N] [--size WxH]\n"
            "                           render a range of frames as numbered PNGs\n"
+           "  --video OUT.mp4 [--fps N] [--size WxH]\n"
+           "                           the whole show with its soundtrack, through ffmpeg\n"
+           "  --contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH]\n"
+           "                           frames every SEC seconds in a labelled grid\n"
+           "  --seek SEC               start the show at SEC\n"
+           "  --loop                   play the show again when it ends\n"
+           "  --vsync                  present in step with the display's retrace\n"
+           "  --aspect keep            letterbox the 4:3 picture instead of stretching it\n"
+           "  --stats                  frame time, frames per second and audio drift on stderr\n"
+           "  --list-modes             the display modes the settings dialog offers\n"
            "  --help                   this text\n";
 }
 
@@ -95,10 +105,56 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.fps = static_cast<int>(fps);
+        } else if (!std::strcmp(arg, "--video")) {
+            if (!value(text)) return false;
+            o.videoOut = text;
+        } else if (!std::strcmp(arg, "--contact-sheet")) {
+            if (!value(text)) return false;
+            o.contactSheetOut = text;
+        } else if (!std::strcmp(arg, "--every")) {
+            if (!number(o.every)) return false;
+            if (o.every < 0.05 || o.every > 154) {
+                error = "--every: must be from 0.05 to 154 seconds";
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--cols")) {
+            double cols = 0;
+            if (!number(cols)) return false;
+            if (cols < 1 || cols > 256 || cols != static_cast<int>(cols)) {
+                error = "--cols: must be a whole number from 1 to 256";
+                return false;
+            }
+            o.columns = static_cast<int>(cols);
+        } else if (!std::strcmp(arg, "--seek")) {
+            if (!number(o.seek)) return false;
+            if (o.seek < 0 || o.seek > 154) {
+                error = "--seek: must be from 0 to 154 seconds";
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--aspect")) {
+            if (!value(text)) return false;
+            if (std::strcmp(text, "keep") && std::strcmp(text, "stretch")) {
+                error = std::string("--aspect: '") + text + "' is not keep or stretch";
+                return false;
+            }
+            o.keepAspect = !std::strcmp(text, "keep");
+        } else if (!std::strcmp(arg, "--loop")) {
+            o.loop = true;
+        } else if (!std::strcmp(arg, "--vsync")) {
+            o.vsync = true;
+        } else if (!std::strcmp(arg, "--stats")) {
+            o.stats = true;
+        } else if (!std::strcmp(arg, "--list-modes")) {
+            o.listModes = true;
         } else {
             error = std::string("unknown option '") + arg + "'";
             return false;
         }
+    }
+    const int outputs = !o.renderOut.empty() + !o.videoOut.empty() + !o.contactSheetOut.empty() + !o.dumpShowDir.empty();
+    if (outputs > 1) {
+        error = "--render, --video, --contact-sheet and --dump-show are separate runs: give one of them";
+        return false;
     }
     if (!o.renderOut.empty() && !o.timeGiven && !o.rangeGiven) {
         error = "--render needs --time SEC (one frame) or --from A --to B (a range)";

@@ -16,6 +16,16 @@ struct Options {
     bool rangeGiven = false;
     double from = 0, to = 0;   // --from A --to B
     int fps = 60;
+    std::string videoOut;          // --video OUT.mp4
+    std::string contactSheetOut;   // --contact-sheet OUT.png
+    double every = 1.0;            // --every SEC
+    int columns = 16;              // --cols N
+    double seek = 0;               // --seek SEC
+    bool loop = false;
+    bool vsync = false;
+    bool keepAspect = false;       // --aspect keep
+    bool stats = false;
+    bool listModes = false;
 };
 
 // Parses argv. On a bad argument returns false with a message naming it in `error`.

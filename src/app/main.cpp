@@ -3,10 +3,32 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/contact_sheet.h"
 #include "app/offscreen.h"
+#include "app/playback.h"
+#include "app/settings_dialog.h"
+#include "app/video.h"
 #include "app/shell.h"
 #include "content/builtin_show.h"
 #include "content/show_loader.h"
+#include "platform/os.h"
+#include "render/device.h"
+
+namespace {
+
+int listDisplayModes() {
+    if (!os::init(os::Video::Sdl)) {
+        std::fprintf(stderr, "vortelle: no display available to list modes of\n");
+        return 1;
+    }
+    collectDisplayModes();
+    for (int i = 0; i < settingsDialog.displayModeCount; ++i)
+        std::printf("%d x %d\n", settingsDialog.displayModes[i].width, settingsDialog.displayModes[i].height);
+    os::shutdown();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -32,6 +54,18 @@ int main(int argc, char** argv) {
         return renderFrameRange(options.renderOut, options.from, options.to, options.fps, options.width,
                                 options.height);
     }
+    if (!options.videoOut.empty())
+        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0]);
+    if (!options.contactSheetOut.empty()) {
+        const int w = options.sizeGiven ? options.width : 160, h = options.sizeGiven ? options.height : 120;
+        return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps);
+    }
+    if (options.listModes) return listDisplayModes();
+    device.vsync = options.vsync;
+    device.keepAspect = options.keepAspect;
+    playback.seekSeconds = options.seek;
+    playback.loop = options.loop;
+    playback.stats = options.stats;
     if (options.sizeGiven || options.windowed) {
         shell.skipDialog = true;
         shell.displaySettings = DisplaySettings{options.width, options.height, static_cast<uint8_t>(options.windowed)};

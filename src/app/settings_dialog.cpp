@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/playback.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "render/device.h"
@@ -33,8 +34,7 @@ bool sameSizeListed(const os::DisplayMode& mode) {
 const dialog::DialogTemplate SETTINGS_DIALOG_TEMPLATE = {"Vortelle", 111, 70, CONTROLS,
                                                          static_cast<int>(sizeof CONTROLS / sizeof CONTROLS[0])};
 
-void fillModeList(os::Window dialogWindow) {
-    dialog::comboReset(dialogWindow, DIALOG_MODE_LIST);
+void collectDisplayModes() {
     settingsDialog.displayModeCount = 0;
     os::DisplayMode mode;
     for (int number = 0; os::enumDisplaySettings(number, &mode); ++number) {
@@ -42,8 +42,16 @@ void fillModeList(os::Window dialogWindow) {
         if (sameSizeListed(mode)) continue;
         if (settingsDialog.displayModeCount >= MAX_DISPLAY_MODES) break;
         settingsDialog.displayModes[settingsDialog.displayModeCount++] = mode;
+    }
+}
+
+void fillModeList(os::Window dialogWindow) {
+    dialog::comboReset(dialogWindow, DIALOG_MODE_LIST);
+    collectDisplayModes();
+    for (int i = 0; i < settingsDialog.displayModeCount; ++i) {
         char text[32];
-        std::snprintf(text, sizeof text, "%d x %d", mode.width, mode.height);
+        std::snprintf(text, sizeof text, "%d x %d", settingsDialog.displayModes[i].width,
+                      settingsDialog.displayModes[i].height);
         dialog::comboAddString(dialogWindow, DIALOG_MODE_LIST, text);
     }
     dialog::comboSetCurSel(dialogWindow, DIALOG_MODE_LIST, settingsDialog.displayModeCount - 1);
@@ -64,12 +72,18 @@ void startWithSettings() {
     director.directorEnabled = 1;
     scene.currentScene = 2;
     shell.framesEnabled = 1;
-    if (ds.windowed == 0) os::setFullScreen(shell.mainWindow, true);
-    else os::setWindowPos(shell.mainWindow, 0, 0, ds.width, ds.height);
+    afterShowStart();
+    if (ds.windowed == 0) {
+        os::setFullScreen(shell.mainWindow, true);
+    } else {
+        os::setWindowPos(shell.mainWindow, 0, 0, ds.width, ds.height);
+        os::setResizable(shell.mainWindow, true);  // the picture follows the window's size
+    }
     os::showWindow(shell.mainWindow, true);
     os::updateWindow(shell.mainWindow);
     os::showCursor(false);
-    audio::channelPlay(shell.soundtrackStream, true);
+    if (playback.seekSeconds > 0) audio::channelPlayFrom(shell.soundtrackStream, playback.seekSeconds);
+    else audio::channelPlay(shell.soundtrackStream, true);
 }
 
 void startShow(os::Window dialogWindow) {

@@ -20,6 +20,8 @@ extern SettingsDialogState settingsDialog;
 extern const dialog::DialogTemplate SETTINGS_DIALOG_TEMPLATE;
 
 intptr_t settingsDialogProc(os::Window dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The display's distinct 32-bit sizes, smallest first, into settingsDialog.displayModes.
+void collectDisplayModes();
 // Fills the mode list from the platform's display modes.
 void fillModeList(os::Window dialog);
 // Start: takes the settings, creates the device, generates the content and starts the show.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/playback.h"
 #include "app/settings_dialog.h"
 #include "content/font.h"
 #include "platform/dialog.h"
@@ -49,15 +50,21 @@ void allocateWorkBlocks() {
     for (int slot = 0; slot <= 253; ++slot) device.textureSlots[slot].captureSide = 32;
 }
 
-void openSoundtrack(const char* executablePath) {
-    if (!audio::init(44100)) return;
+std::string findSoundtrack(const char* executablePath) {
     std::string path = SOUNDTRACK;
     if (!fileExists(path) && executablePath) {
         const std::string exe = executablePath;
         const size_t slash = exe.rfind('/');
         if (slash != std::string::npos) path = exe.substr(0, slash + 1) + SOUNDTRACK;
     }
-    shell.soundtrackStream = audio::streamCreateFile(path.c_str());
+    return path;
+}
+
+bool soundtrackExists(const std::string& path) { return fileExists(path); }
+
+void openSoundtrack(const char* executablePath) {
+    if (!audio::init(44100)) return;
+    shell.soundtrackStream = audio::streamCreateFile(findSoundtrack(executablePath).c_str());
 }
 
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -84,6 +91,7 @@ int runMainLoop() {
             }
         } else if (shell.framesEnabled == 1) {
             renderFrame();
+            afterFrame();
         }
     }
     releaseDevice();

@@ -3,6 +3,7 @@
 // process start.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/os.h"
@@ -38,6 +39,8 @@ extern ShellState shell;
 void allocateWorkBlocks();
 // Soundtrack: "vortelle.ogg" from the current directory, else from beside the executable.
 void openSoundtrack(const char* executablePath);
+std::string findSoundtrack(const char* executablePath);
+bool soundtrackExists(const std::string& path);
 // The main window's procedure.
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.

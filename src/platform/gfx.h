@@ -24,6 +24,7 @@ struct DeviceDesc {
     int height = 600;
     bool windowed = true;      // false: a desktop-sized full-screen window, back buffer scaled into it
     bool vsync = false;        // true: present waits for the retrace
+    bool keepAspect = false;   // true: present letterboxes the 4:3 picture instead of stretching it
     Backend backend = Backend::GL;
     SDL_Window* window = nullptr;  // GL: the window presented into; null renders offscreen
 };

@@ -242,8 +242,18 @@ void present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (dev.desc.keepAspect) {
+        // The projection is always 4:3: show it at 4:3, centred, whatever the window's shape.
+        const int fitW = h * 4 / 3 <= w ? h * 4 / 3 : w;
+        const int fitH = fitW * 3 / 4;
+        x0 = (w - fitW) / 2;
+        y0 = (h - fitH) / 2;
+        x1 = x0 + fitW;
+        y1 = y0 + fitH;
+    }
     // The window's framebuffer has its first row at the bottom: flip while scaling.
-    glBlitFramebuffer(0, 0, dev.desc.width, dev.desc.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, dev.desc.width, dev.desc.height, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(g.window);
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
 }

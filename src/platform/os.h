@@ -100,5 +100,7 @@ void messageBox(const char* text, const char* caption, bool error);
 uint32_t tickCount();
 void setVirtualClock(bool enabled, uint32_t now);
 void advanceVirtualClock(uint32_t now);
+// Moves the real clock so that it reads `now` at this instant (seeking a running show).
+void setRealClockTo(uint32_t now);
 
 }  // namespace os

@@ -32,6 +32,7 @@ struct OsState {
     uint32_t virtualNow = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     EventHook hook = nullptr;
+    int64_t clockOffset = 0;
 };
 OsState s;
 
@@ -261,10 +262,21 @@ void messageBox(const char* text, const char* caption, bool error) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
+namespace {
+int64_t realMilliseconds() {
+    const auto elapsed = std::chrono::steady_clock::now() - s.start;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+}  // namespace
+
 uint32_t tickCount() {
     if (s.virtualClock) return s.virtualNow;
-    const auto elapsed = std::chrono::steady_clock::now() - s.start;
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return static_cast<uint32_t>(realMilliseconds() + s.clockOffset);
+}
+
+void setRealClockTo(uint32_t now) {
+    s.virtualClock = false;
+    s.clockOffset = static_cast<int64_t>(now) - realMilliseconds();
 }
 
 void setVirtualClock(bool enabled, uint32_t now) {

@@ -30,11 +30,12 @@ const float PROJECTION_MATRIX[16] = {
 void resetDeviceState() {
     const gfx::Backend backend = device.backend;
     const bool offscreen = device.offscreen;
-    const bool vsync = device.vsync;
+    const bool vsync = device.vsync, keepAspect = device.keepAspect;
     device = DeviceState{};
     device.backend = backend;
     device.offscreen = offscreen;
     device.vsync = vsync;
+    device.keepAspect = keepAspect;
 }
 
 static void fillWhiteSlot() {
@@ -51,6 +52,7 @@ bool initDevice(os::Window window) {
     desc.height = shell.displaySettings.height;
     desc.windowed = shell.displaySettings.windowed != 0;
     desc.vsync = device.vsync;
+    desc.keepAspect = device.keepAspect;
     desc.backend = device.backend;
     desc.window = device.offscreen ? nullptr : os::sdlWindow(window);
     if (!gfx::createDevice(desc)) return false;

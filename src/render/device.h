@@ -33,6 +33,7 @@ struct DeviceState {
     gfx::Backend backend = gfx::Backend::GL;  // which device initDevice creates
     bool offscreen = false;                   // GL without a window
     bool vsync = false;
+    bool keepAspect = false;
 };
 extern DeviceState device;
 

@@ -1,0 +1,58 @@
+#include "app/contact_sheet.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/label_font.h"
+#include "app/offscreen.h"
+#include "app/shell.h"
+#include "content/tempo.h"
+#include "render/device.h"
+
+namespace {
+
+constexpr int GAP = 2;
+
+// "12.0s 6.1": show time, then bar and beat (both counted from 1 as musicians do).
+std::string label(double seconds) {
+    const double ms = seconds * 1000.0;
+    const int bar = static_cast<int>(ms / showTempo::barMs);
+    const int beat = static_cast<int>((ms - bar * showTempo::barMs) / showTempo::beatMs);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1fs %d.%d", seconds, bar + 1, beat + 1);
+    return text;
+}
+
+}  // namespace
+
+int contactSheetCells(double everySeconds) {
+    return static_cast<int>(std::floor(SHOW_LENGTH_MS / 1000.0 / everySeconds + 1e-9)) + 1;
+}
+
+int renderContactSheet(const std::string& out, double everySeconds, int columns, int width, int height, int fps) {
+    const int cells = contactSheetCells(everySeconds);
+    const int rows = (cells + columns - 1) / columns;
+    const int sheetW = columns * (width + GAP) + GAP, sheetH = rows * (height + GAP) + GAP;
+    std::vector<uint8_t> sheet(static_cast<size_t>(sheetW) * static_cast<size_t>(sheetH) * 4, 0);
+    for (size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
+    if (!startOffscreen(width, height)) return 1;
+    const int scale = width >= 320 ? 2 : 1;
+    for (int n = 0; n < cells; ++n) {
+        const double seconds = n * everySeconds;
+        advanceToFrame(static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)), fps);
+        const std::vector<uint8_t> cell = readFrameRgba();
+        const int x0 = GAP + (n % columns) * (width + GAP), y0 = GAP + (n / columns) * (height + GAP);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&cell[static_cast<size_t>(y) * static_cast<size_t>(width) * 4], static_cast<size_t>(width) * 4,
+                        &sheet[(static_cast<size_t>(y0 + y) * static_cast<size_t>(sheetW) + static_cast<size_t>(x0)) * 4]);
+        drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, label(seconds), scale);
+        std::fprintf(stderr, "\rcontact sheet: %d of %d frames", n + 1, cells);
+    }
+    std::fprintf(stderr, "\n");
+    releaseDevice();
+    if (!writePng(out, sheet, sheetW, sheetH)) return 1;
+    std::fprintf(stderr, "contact sheet: wrote %s (%d x %d cells)\n", out.c_str(), columns, rows);
+    return 0;
+}
