@@ -2,6 +2,7 @@
 #include "sequence/modifiers.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,47 @@ double animationDelta(const ModifierPass& m, int i) {
     return 0;
 }
 
+// The deltas depend only on the animator state and the frame's phase, which stay the same for every
+// point of every build in a frame; a few remembered states spare the sines for all but the first point.
+struct DeltaMemo {
+    double speed[MODIFIER_PARAM_COUNT], offset[MODIFIER_PARAM_COUNT], amplitude[MODIFIER_PARAM_COUNT];
+    double phase;
+    Wave wave;
+    bool valid;
+    double delta[MODIFIER_PARAM_COUNT];
+};
+constexpr int DELTA_MEMO_SIZE = 8;
+struct DeltaMemos {
+    DeltaMemo entries[DELTA_MEMO_SIZE];
+    int next;
+};
+DeltaMemos deltaMemos;
+
+bool sameState(const DeltaMemo& d, const ModifierPass& m) {
+    return d.valid && d.wave == m.wave && std::memcmp(&d.phase, &frame.animPhase, sizeof d.phase) == 0 &&
+           std::memcmp(d.amplitude, m.amplitude, sizeof d.amplitude) == 0 &&
+           std::memcmp(d.speed, m.speed, sizeof d.speed) == 0 && std::memcmp(d.offset, m.offset, sizeof d.offset) == 0;
+}
+
+void computeDeltas(ModifierPass& m) {
+    for (const DeltaMemo& d : deltaMemos.entries)
+        if (sameState(d, m)) {
+            std::memcpy(m.delta, d.delta, sizeof m.delta);
+            return;
+        }
+    // A zero amplitude adds exactly nothing, whatever the wave.
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.delta[i] = m.amplitude[i] != 0 ? animationDelta(m, i) : 0;
+    DeltaMemo& d = deltaMemos.entries[deltaMemos.next];
+    deltaMemos.next = (deltaMemos.next + 1) % DELTA_MEMO_SIZE;
+    std::memcpy(d.speed, m.speed, sizeof d.speed);
+    std::memcpy(d.offset, m.offset, sizeof d.offset);
+    std::memcpy(d.amplitude, m.amplitude, sizeof d.amplitude);
+    d.phase = frame.animPhase;
+    d.wave = m.wave;
+    std::memcpy(d.delta, m.delta, sizeof d.delta);
+    d.valid = true;
+}
+
 void workingValues(ModifierPass& m, const Modifier& e) {
     m.raw[0] = e.param0;
     m.raw[1] = e.param1;
@@ -48,7 +90,7 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] = m.raw[i] / 64.0;
     if (m.animated) {
         if (!m.deltasValid) {
-            for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.delta[i] = animationDelta(m, i);
+            computeDeltas(m);
             m.deltasValid = true;
         }
         for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] += m.delta[i];
@@ -89,7 +131,7 @@ void applyModifiers() {
     if (list.count) {
         const ObjectRecord& base = scene.objects[objectIndex(scene.currentScene, meshEval.baseObject & 0xFF)];
         ModifierPass m;
-        std::memset(&m, 0, sizeof m);
+        std::memset(&m, 0, offsetof(ModifierPass, delta));  // the animator state; the rest is set per entry
         m.wave = Wave::Sine;
         m.list = &list;
         m.object = &object;
