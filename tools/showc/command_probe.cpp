@@ -1,8 +1,176 @@
+// showc probe mesh|state: the show's state without drawing. `state` lives in probe_state.cpp; this
+// file dispatches and answers `mesh`: run the director to a show time, then build one object's mesh
+// as that frame would and print it as JSON.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
 
+#include "app/shell.h"
 #include "commands.h"
+#include "content/show_loader.h"
+#include "mesh/mesh_builder.h"
+#include "platform/os.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "scene/content_loader.h"
+#include "scene/scene_tables.h"
+#include "sequence/director.h"
 
-int commandProbe(int, char**) {
-    std::fputs("showc: 'probe' is not available yet\n", stderr);
-    return 1;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* MESH_USAGE = "usage: showc probe mesh DIR --scene S --object I [--time SEC] [--fps N]";
+constexpr double ANIM_PHASE_RATE = 0.0030679618939757347;  // radians per tick, as the frame takes it
+
+struct MeshOptions {
+    std::string dir;
+    int sceneIndex = -1;
+    int object = -1;
+    double seconds = 0;
+    int fps = 60;
+};
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "showc probe mesh: %s\n%s\n", message.c_str(), MESH_USAGE);
+    return 2;
+}
+
+bool parseInt(const char* text, int lo, int hi, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, MeshOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {  // argv[0] is "mesh"
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--scene") {
+            if (!value || !parseInt(value, 0, SCENE_COUNT - 1, o.sceneIndex)) return error = "--scene needs 0 to 63", false;
+            ++i;
+        } else if (arg == "--object") {
+            if (!value || !parseInt(value, 0, MAX_OBJECTS - 1, o.object)) return error = "--object needs 0 to 254", false;
+            ++i;
+        } else if (arg == "--fps") {
+            if (!value || !parseInt(value, 1, 1000, o.fps)) return error = "--fps needs a frame rate from 1 to 1000", false;
+            ++i;
+        } else if (arg == "--time") {
+            char* end = nullptr;
+            o.seconds = value ? std::strtod(value, &end) : -1;
+            if (!value || *end || !(o.seconds >= 0) || !std::isfinite(o.seconds)) return error = "--time needs seconds", false;
+            ++i;
+        } else if (arg.rfind("--", 0) != 0 && o.dir.empty()) {
+            o.dir = arg;
+        } else {
+            return error = "unexpected argument '" + arg + "'", false;
+        }
+    }
+    if (o.dir.empty()) return error = "no show directory given", false;
+    if (o.sceneIndex < 0) return error = "no --scene given", false;
+    if (o.object < 0) return error = "no --object given", false;
+    return true;
+}
+
+// The show as the settings dialog starts it, on the recording device and the virtual clock.
+bool startShowHeadless(std::string& error) {
+    os::init(os::Video::Headless);
+    os::setVirtualClock(true, 0);
+    camera.cameraState = INITIAL_CAMERA;
+    allocateWorkBlocks();
+    shell.displaySettings = DisplaySettings{800, 600, 1};
+    device.backend = gfx::Backend::Null;
+    device.offscreen = true;
+    if (!initDevice(0)) return error = "cannot create the device", false;
+    director.directorEnabled = 0;
+    loadContent();
+    showStart();
+    scene.currentScene = 2;
+    return true;
+}
+
+uint32_t frameTick(uint32_t frameIndex, int fps) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(frameIndex) * 1000u / static_cast<uint64_t>(fps));
+}
+
+// The director's frames up to the last one at or before the time, each at its own tick.
+void runDirectorTo(double seconds, int fps) {
+    const auto last = static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
+    for (uint32_t k = 0; k <= last; ++k) {
+        os::advanceVirtualClock(frameTick(k, fps));
+        directorUpdate();
+    }
+}
+
+// The camera the frame draws `sceneIndex` with: that of the first view of the current scene that
+// names it (preset 255 being the camera itself), or the current camera when the current scene has no
+// views. A scene no view draws is built with the current camera.
+CameraState viewCamera(int sceneIndex) {
+    for (int slot = 0; slot < MAX_OBJECTS; ++slot) {
+        const ObjectRecord& o = scene.objects[objectIndex(scene.currentScene, slot)];
+        if (o.shape != SHAPE_VIEW || o.posX < 0 || o.posX >= SCENE_COUNT || o.posX != sceneIndex) continue;
+        if (o.posY < 0 || o.posY >= CAMERA_PRESET_COUNT || o.posY == VIEW_SAVE_PRESET) return camera.cameraState;
+        return camera.cameraPresets[o.posY];
+    }
+    return camera.cameraState;
+}
+
+json meshJson() {
+    json vertices = json::array();
+    const int count = 3 * primitiveCount;
+    for (int k = 0; k < count; ++k) {
+        const MeshVertex& v = meshVertices[k];
+        vertices.push_back(json::array({v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}));
+    }
+    return {{"primitiveCount", primitiveCount}, {"vertices", vertices}};
+}
+
+int probeMesh(int argc, char** argv) {
+    MeshOptions options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) return usageError(error);
+    if (!loadShowDirectory(options.dir, showTables, error)) {
+        std::fprintf(stderr, "showc: %s\n", error.c_str());
+        return 2;
+    }
+    if (!startShowHeadless(error)) {
+        std::fprintf(stderr, "showc: %s\n", error.c_str());
+        return 1;
+    }
+    runDirectorTo(options.seconds, options.fps);
+    if (options.object >= scene.objectCount[options.sceneIndex]) {
+        releaseDevice();
+        return usageError("scene " + std::to_string(options.sceneIndex) + " has " +
+                          std::to_string(scene.objectCount[options.sceneIndex]) + " objects");
+    }
+    frame.animPhase = (static_cast<double>(os::tickCount()) * frame.animSpeed * (1.0 / 256.0) - director.animStartTick) *
+                      ANIM_PHASE_RATE;
+    const CameraState saved = camera.cameraState;
+    camera.cameraState = viewCamera(options.sceneIndex);
+    computeCameraBasis();
+    scene.currentScene = static_cast<uint8_t>(options.sceneIndex);
+    selectObject(static_cast<uint8_t>(options.object));
+    buildMesh();
+    camera.cameraState = saved;
+    const json answer = meshJson();
+    releaseDevice();
+    std::cout << answer.dump() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int commandProbe(int argc, char** argv) {
+    if (argc >= 2 && !std::strcmp(argv[1], "mesh")) return probeMesh(argc - 1, argv + 1);
+    if (argc >= 2 && !std::strcmp(argv[1], "state")) return probeState(argc - 1, argv + 1);
+    std::fprintf(stderr, "showc probe: mesh or state expected\n%s\n"
+                         "       showc probe state DIR --times T1,T2,... [--fps N]\n", MESH_USAGE);
+    return 2;
 }
