@@ -1,0 +1,182 @@
+// showc probe state DIR --times T1,T2,... [--fps N]: the director's state at given show times,
+// as JSON, without drawing. Frame k of a playback at N frames per second runs at k * 1000 / N ms on
+// the virtual clock, exactly as offscreen rendering runs it.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "commands.h"
+#include "content/show_loader.h"
+#include "platform/os.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "scene/content_loader.h"
+#include "scene/scene_tables.h"
+#include "sequence/director.h"
+#include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint8_t TEX_OP_RNDSCN = 9;
+
+struct StateOptions {
+    std::string dir;
+    std::vector<double> times;
+    int fps = 60;
+};
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "showc probe state: %s\nusage: showc probe state DIR --times T1,T2,... [--fps N]\n",
+                 message.c_str());
+    return 2;
+}
+
+bool parseTimes(const char* text, std::vector<double>& times) {
+    const std::string list = text;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        char* end = nullptr;
+        const double t = std::strtod(item.c_str(), &end);
+        if (item.empty() || *end != '\0' || !(t >= 0) || !std::isfinite(t)) return false;
+        times.push_back(t);
+        start = comma + 1;
+    }
+    return !times.empty();
+}
+
+bool parseOptions(int argc, char** argv, StateOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {  // argv[0] is "state"
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--times") {
+            if (!hasValue || !parseTimes(argv[++i], o.times)) return error = "--times needs seconds like 0,1.5,10", false;
+        } else if (arg == "--fps") {
+            o.fps = hasValue ? std::atoi(argv[++i]) : 0;
+            if (o.fps <= 0 || o.fps > 1000) return error = "--fps needs a frame rate from 1 to 1000", false;
+        } else if (arg.rfind("--", 0) != 0 && o.dir.empty()) {
+            o.dir = arg;
+        } else {
+            return error = "unexpected argument '" + arg + "'", false;
+        }
+    }
+    if (o.dir.empty()) return error = "no show directory given", false;
+    if (o.times.empty()) return error = "no --times given", false;
+    return true;
+}
+
+// RndScn renders scenes into a texture at start-up and needs a device with pixels; every other
+// program runs on the recording device.
+bool programsRenderScenes() {
+    TexProgramTable table;
+    if (!splitTextureTable(showTables.textures.data(), showTables.textures.size(), table)) return false;
+    const uint8_t* p = table.stream;
+    for (uint32_t program = 0; program < table.programsRun(); ++program) {
+        const int steps = p[0];
+        p += 3;
+        for (int step = 1; step < steps; ++step) {
+            const uint8_t opcode = *p++;
+            if (opcode == TEX_OP_RNDSCN) return true;
+            p += table.opArgCount[opcode];
+            if (opcode == TEX_OP_TXTOUT) p += std::strlen(reinterpret_cast<const char*>(p)) + 1;
+        }
+    }
+    return false;
+}
+
+bool startShowHeadless(std::string& error) {
+    const bool pixels = programsRenderScenes();
+    os::init(os::Video::Headless);
+    os::setVirtualClock(true, 0);
+    if (pixels && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    camera.cameraState = INITIAL_CAMERA;
+    allocateWorkBlocks();
+    shell.displaySettings = DisplaySettings{800, 600, 1};
+    device.backend = pixels ? gfx::Backend::GL : gfx::Backend::Null;
+    device.offscreen = true;
+    if (!initDevice(0)) return error = "cannot create the device", false;
+    director.directorEnabled = 0;
+    loadContent();
+    showStart();
+    scene.currentScene = 2;
+    return true;
+}
+
+json colour(const ColourValue& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json snapshot(double seconds) {
+    const CameraState& c = camera.cameraState;
+    json objects = json::array();
+    for (int s = 0; s < SCENE_COUNT; ++s)
+        for (int i = 0; i < scene.objectCount[s]; ++i) {
+            const ObjectRecord& o = scene.objects[objectIndex(s, i)];
+            objects.push_back({{"scene", s}, {"index", i}, {"posX", o.posX}, {"posY", o.posY}, {"posZ", o.posZ},
+                               {"sizeX", o.sizeX}, {"sizeY", o.sizeY}, {"sizeZ", o.sizeZ}, {"normMode", o.normMode}});
+        }
+    json materials = json::array();
+    for (int j = 0; j < 255; ++j) {
+        const MaterialRecord& m = device.materials[j];
+        materials.push_back({{"index", j}, {"Diffuse", colour(m.Diffuse)}, {"Ambient", colour(m.Ambient)},
+                             {"Specular", colour(m.Specular)}, {"Power", m.Power}});
+    }
+    return {{"time", seconds},
+            {"currentScene", scene.currentScene},
+            {"camera", json::array({c.targetX, c.targetY, c.targetZ, c.eyeX, c.eyeY, c.eyeZ, c.roll, c.scale})},
+            {"objects", objects},
+            {"materials", materials},
+            {"displaceAmount", std::vector<int32_t>(scene.displaceAmount, scene.displaceAmount + MATERIAL_COUNT)}};
+}
+
+uint32_t frameTick(uint32_t frame, int fps) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(frame) * 1000u / static_cast<uint64_t>(fps));
+}
+
+uint32_t lastFrameAtOrBefore(double seconds, int fps) {
+    return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
+}
+
+}  // namespace
+
+int probeState(int argc, char** argv) {
+    StateOptions options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) return usageError(error);
+    if (!loadShowDirectory(options.dir, showTables, error)) {
+        std::fprintf(stderr, "showc: %s\n", error.c_str());
+        return 2;
+    }
+    if (!startShowHeadless(error)) {
+        std::fprintf(stderr, "showc: %s\n", error.c_str());
+        return 1;
+    }
+    // The clock only runs forward: visit the times in order, answer in the order asked.
+    std::vector<size_t> order(options.times.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return options.times[a] < options.times[b]; });
+    std::vector<json> answers(options.times.size());
+    uint32_t nextFrame = 0;
+    for (size_t i : order) {
+        const uint32_t target = lastFrameAtOrBefore(options.times[i], options.fps);
+        for (; nextFrame <= target; ++nextFrame) {
+            os::advanceVirtualClock(frameTick(nextFrame, options.fps));
+            directorUpdate();
+        }
+        answers[i] = snapshot(options.times[i]);
+    }
+    releaseDevice();
+    std::cout << json(answers).dump(1) << '\n';
+    return 0;
+}
