@@ -117,7 +117,7 @@ int ParseContext::resolve(const NameMap& names, const Token& t, const Line& l, i
 }
 
 int ParseContext::sceneRef(const Token& t, const Line& l) const {
-    return resolve(sceneNames_, t, l, MAX_SCENES - 1, "a scene name");
+    return resolve(sceneNames_, t, l, 255, "a scene name");
 }
 
 int ParseContext::objectRef(int scene, const std::string& text, const Token& t, const Line& l) const {

@@ -213,7 +213,7 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
         } else {
             for (int k = 0; k < named; ++k) {
                 std::string name = info->operands[k];
-                if (a.key == name) slot = k;
+                if (a.key == name && !pair) slot = k;
                 // A scene operand followed by an object operand also takes both as scene.object.
                 bool scenePair = operandKind(name.c_str()) == OperandKind::Scene && k + 1 < named &&
                                  operandKind(info->operands[k + 1]) == OperandKind::Object;

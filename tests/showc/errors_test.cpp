@@ -1,0 +1,109 @@
+// Malformed sources: each must stop the build with the message and the position an author needs.
+#include <gtest/gtest.h>
+
+#include "showc_test_support.h"
+
+namespace {
+
+struct BadSource {
+    const char* source;
+    const char* position;  // file:line:column
+    const char* message;   // part of the message
+};
+
+// A minimal show around the broken line keeps each case readable.
+const BadSource BAD_SOURCES[] = {
+    {"scene a\n  object o SHAPE_TORUS pos=1,0w,0w\nend\n", "main.show:2:28",
+     "expected a length in world units (like 1.5w) or stored units (like 96u), found '1'"},
+    {"scene a\n  object o SHAPE_TORUS size=0.3w,1w,1w\nend\n", "main.show:2:29", "whole number of stored units"},
+    {"scene a\n  object o SHAPE_TORUS pos=600w,0w,0w\nend\n", "main.show:2:28", "a length from -512w"},
+    {"scene a\n  object o SHAPE_TORUSS\nend\n", "main.show:2:12", "expected a shape name like SHAPE_TORUS"},
+    {"scene a\n  object o SHAPE_TORUS colour=1\nend\n", "main.show:2:24", "unknown setting 'colour' for an object"},
+    {"scene a\n  object o SHAPE_TORUS grid=16x\nend\n", "main.show:2:29", "expected columns x rows"},
+    {"scene a\n  object o SHAPE_TORUS grid=255x255\nend\n", "main.show:2:3", "does not fit the vertex array"},
+    {"scene a\n  object o SHAPE_BOX grid=100x100\nend\n", "main.show:2:3", "at most 9102 cells"},
+    {"scene a\n  object o SHAPE_TORUS link=p\n  object p SHAPE_TORUS link=q\nend\n", "main.show:3:29",
+     "'q', which is not declared"},
+    {"scene a\n  object o SHAPE_TORUS link=7\nend\n", "main.show:2:3", "not a live object"},
+    {"scene a\n  object o SHAPE_TORUS material=gold\nend\n", "main.show:2:33", "expected a material name"},
+    {"scene a\n  mod Bulge radius=1w\nend\n", "main.show:2:3", "expected an object before its first mod"},
+    {"scene a\n  object o SHAPE_TORUS\n    mod Bulgy\nend\n", "main.show:3:9", "expected a modifier kind"},
+    {"scene a\n  object o SHAPE_TORUS\n    mod Bulge speed=1w\nend\n", "main.show:3:15",
+     "unknown setting 'speed' for modifier Bulge"},
+    {"scene a\n  object o SHAPE_TORUS\n", "main.show:1:1", "not closed with 'end'"},
+    {"end\n", "main.show:1:1", "'end' without"},
+    {"scene a b\nend\n", "main.show:1:9", "expected the end of the line after the scene name"},
+    {"scene a\nend\nscene a\nend\n", "main.show:3:7", "'a' is declared twice"},
+    {"scene a.b\nend\n", "main.show:1:7", "without '.'"},
+    {"banana\n", "main.show:1:1", "expected scene, material, preset, texture, path, at, font or include"},
+    {"material m diffuse=1.0,2\n", "main.show:1:12", "three colour channels"},
+    {"material m diffuse=1.0,2,300\n", "main.show:1:26", "a colour channel"},
+    {"material m stage1=shiny,white\n", "main.show:1:19", "expected a stage operation"},
+    {"preset p roll=15\n", "main.show:1:15", "an angle in radians"},
+    {"texture t size=48\nend\n", "main.show:1:16", "multiple of 32"},
+    {"texture t\n  FillRect x=1\nend\n", "main.show:2:3", "expected a texture operator like FillRct"},
+    {"texture t\n  FillRct x=256\nend\n", "main.show:2:13", "an operand value 0-255"},
+    {"texture t\n  FillRct colour=1\nend\n", "main.show:2:11", "unknown operand 'colour' for FillRct (expected x, y"},
+    {"texture t\n  ShfMir 1,2,3,4\nend\n", "main.show:2:16", "ShfMir takes 3 operands"},
+    {"texture t\n  TxtOut x=1 y=2 advance=3 text=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\"\nend\n", "main.show:2:33",
+     "at most 35 characters, found 36"},
+    {"texture t\n  TxtOut x=1 y=2 advance=3\nend\n", "main.show:2:27", "expected text=\"...\" for TxtOut"},
+    {"texture t\n  TxtOut x=1 text=\"AB\nend\n", "main.show:2:19", "string is not closed"},
+    {"texture t\n  SetAlp\n  MixStp stepA=2 stepB=0\nend\n", "main.show:3:16", "expected an earlier step (0 to 1), this is step 2"},
+    {"texture t\n  a: SetAlp\n  a: SetAlp\nend\n", "main.show:3:3", "step label 'a' is used twice"},
+    {"texture t size=8160\n  SetAlp\nend\n", "main.show:1:1", "more than the 252 MiB"},
+    {"texture t spare\nend\ntexture u\nend\n", "main.show:3:1", "must come before every spare texture"},
+    {"texture h size=32\n  SetAlp\nend\nmaterial m height=h\nscene a\n  object o SHAPE_HEIGHT_PLANE grid=33x8 material=m\nend\n",
+     "main.show:6:3", "smaller than the grid 33x8"},
+    {"material m height=white\nscene a\n  object o SHAPE_HEIGHT_TORUS material=m\nend\n", "main.show:3:3",
+     "which no program paints"},
+    {"scene a\n  object g SHAPE_GRAB_FRAME texture=white\nend\n", "main.show:2:3", "needs a render-target texture"},
+    {"at bar 1 beat\nend\n", "main.show:1:14", "expected a number"},
+    {"at 1:75.000\nend\n", "main.show:1:4", "seconds below 60"},
+    {"at 1:05.5\nend\n", "main.show:1:4", "three digits of milliseconds"},
+    {"at bars 2\nend\n", "main.show:1:4", "expected a time like 'bar 8'"},
+    {"at bar 1\n  SetScn scene=nowhere\nend\n", "main.show:2:16", "'nowhere', which is not declared"},
+    {"at bar 1\n  SetScn scene=70\nend\n", "main.show:2:3", "names scene 70, outside 0-63"},
+    {"at bar 1\n  SldCam fromPreset=1 for bars 2\nend\n", "main.show:2:32", "expected a duration like '2 bars'"},
+    {"at bar 1\n  SetCam preset=1 op7=1\nend\n", "main.show:2:19", "unknown operand 'op7' for SetCam"},
+    {"at bar 1\n  SetScn 1 2\nend\n", "main.show:2:12", "SetScn takes 1 named operands"},
+    {"at bar 1\n  GetSplCam firstPreset=0 lastPreset=70 path=0\nend\n", "main.show:2:3", "more than 62 presets"},
+    {"at bar 1\n  inactive SetScn scene=0\n  SetScn scene=0\nend\n", "main.show:3:3", "must come before every inactive"},
+    {"at bar 1\n  Jump\nend\n", "main.show:2:3", "expected a timeline command like SetScn"},
+    {"include \"missing.show\"\n", "main.show:1:9", "cannot read 'missing.show'"},
+    {"include \"main.show\"\n", "main.show:1:9", "includes itself"},
+    {"scene a\n  object o SHAPE_TORUS pos=1w;\nend\n", "main.show:2:30", "unexpected character ';'"},
+    {"font\n  00FF\nend\n", "main.show:1:1", "exactly 1285 bytes, found 2"},
+};
+
+TEST(Errors, EachMalformedSourceNamesItsPositionAndWhatWasExpected) {
+    for (const BadSource& bad : BAD_SOURCES) {
+        auto built = showc_test::buildText(bad.source);
+        EXPECT_FALSE(built.ok) << bad.source;
+        const std::string error = built.firstError();
+        EXPECT_EQ(error.rfind(std::string(bad.position) + ": error: ", 0), 0u) << bad.source << "\n-> " << error;
+        EXPECT_NE(error.find(bad.message), std::string::npos) << bad.source << "\n-> " << error;
+    }
+}
+
+TEST(Errors, PositionsInIncludedFilesNameThatFile) {
+    auto built = showc_test::buildFiles({{"main.show", "# top\ninclude \"parts/scene.show\"\n"},
+                                         {"parts/scene.show", "scene a\n  object o SHAPE_TORUS blend=glass\nend\n"}});
+    EXPECT_FALSE(built.ok);
+    EXPECT_EQ(built.firstError().rfind("parts/scene.show:2:30: error: expected a blend mode (opaque, add", 0), 0u)
+        << built.firstError();
+}
+
+TEST(Warnings, LegalButSurelyUnintended) {
+    auto built = showc_test::buildText(
+        "scene a\n  object o SHAPE_TORUS texture=7\nend\nscene b\nend\nscene c\nend\n"
+        "at 2:40.000\n  SetScn scene=a\nend\n");
+    ASSERT_TRUE(built.ok) << built.firstError();
+    const std::string w = built.warnings();
+    EXPECT_NE(w.find("main.show:2:3: warning: texture slot 7 is used but no program paints it"), std::string::npos) << w;
+    EXPECT_NE(w.find("main.show:8:1: warning: this event at 160000 ms comes after the show ends"), std::string::npos) << w;
+    EXPECT_NE(w.find("main.show:4:1: warning: scene 'b' is never shown"), std::string::npos) << w;
+    EXPECT_EQ(w.find("scene 'c' is never shown"), std::string::npos) << "scene 2 opens the show\n" << w;
+}
+
+}  // namespace
