@@ -34,8 +34,8 @@ const char* usageText() {
            "                           render one frame offscreen as PNG\n"
            "  --render DIR --from A --to B [--fps N] [--size WxH]\n"
            "                           render a range of frames as numbered PNGs\n"
-           "  --video OUT.mp4 [--fps N] [--size WxH]\n"
-           "                           the whole show with its soundtrack, through ffmpeg\n"
+           "  --video OUT.mp4 [--fps N] [--size WxH] [--from A --to B]\n"
+           "                           the show (or a stretch of it) with its soundtrack, through ffmpeg\n"
            "  --contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH]\n"
            "                           frames every SEC seconds in a labelled grid\n"
            "  --seek SEC               start the show at SEC\n"
@@ -168,8 +168,12 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--from/--to: need 0 <= A <= B";
         return false;
     }
-    if ((o.timeGiven || o.rangeGiven) && o.renderOut.empty()) {
-        error = "--time, --from and --to go with --render";
+    if (o.timeGiven && o.renderOut.empty()) {
+        error = "--time goes with --render";
+        return false;
+    }
+    if (o.rangeGiven && o.renderOut.empty() && o.videoOut.empty()) {
+        error = "--from and --to go with --render or --video";
         return false;
     }
     return true;

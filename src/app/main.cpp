@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
                                 options.height);
     }
     if (!options.videoOut.empty())
-        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0]);
+        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0],
+                           options.rangeGiven ? options.from : 0, options.rangeGiven ? options.to : -1);
     if (!options.contactSheetOut.empty()) {
         const int w = options.sizeGiven ? options.width : 160, h = options.sizeGiven ? options.height : 120;
         return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps);

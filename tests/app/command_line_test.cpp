@@ -42,7 +42,12 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--render", "f.png", "--time", "abc"}, "'abc' is not a number"},
         {{"--render", "f.png", "--time", "-1"}, "must not be negative"},
         {{"--render", "d", "--from", "5", "--to", "2"}, "need 0 <= A <= B"},
-        {{"--time", "3"}, "go with --render"},
+        {{"--time", "3"}, "goes with --render"},
+        {{"--from", "1", "--to", "2"}, "go with --render or --video"},
+        {{"--render", "a.png", "--video", "b.mp4", "--time", "1"}, "separate runs"},
+        {{"--aspect", "wide"}, "is not keep or stretch"},
+        {{"--seek", "200"}, "--seek: must be from 0 to 154"},
+        {{"--cols", "0"}, "--cols"},
         {{"--render", "f.png", "--time", "1", "--fps", "0"}, "--fps"},
     };
     for (const auto& c : cases) {
