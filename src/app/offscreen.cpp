@@ -26,15 +26,13 @@ constexpr uint32_t WARM_UP_FRAMES = 30;
 
 uint32_t nextFrame = 0;
 
-uint32_t frameTick(uint32_t frame, int fps) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(frame) * 1000u / static_cast<uint64_t>(fps));
-}
-
-uint32_t frameAt(double seconds, int fps) {
-    return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
-}
-
 }  // namespace
+
+uint32_t frameTickMs(uint32_t frameIndex, int fps) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(frameIndex) * 1000u / static_cast<uint64_t>(fps));
+}
+
+uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
 
 bool startOffscreen(int width, int height) {
     os::init(os::Video::Headless);
@@ -62,7 +60,7 @@ bool startOffscreen(int width, int height) {
 
 void advanceToFrame(uint32_t target, int fps) {
     for (; nextFrame <= target; ++nextFrame) {
-        os::advanceVirtualClock(frameTick(nextFrame, fps));
+        os::advanceVirtualClock(frameTickMs(nextFrame, fps));
         if (nextFrame + WARM_UP_FRAMES >= target) renderFrame();
         else if (director.directorEnabled == 1) directorUpdate();
     }
@@ -94,7 +92,7 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
 
 int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height) {
     if (!startOffscreen(width, height)) return 1;
-    advanceToFrame(frameAt(seconds, fps), fps);
+    advanceToFrame(frameAtSeconds(seconds, fps), fps);
     const bool ok = writePng(out, readFrameRgba(), width, height);
     releaseDevice();
     return ok ? 0 : 1;
@@ -108,7 +106,7 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
         return 1;
     }
     if (!startOffscreen(width, height)) return 1;
-    const uint32_t first = frameAt(from, fps), last = frameAt(to, fps);
+    const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(to, fps);
     for (uint32_t k = first; k <= last; ++k) {
         advanceToFrame(k, fps);
         char name[32];

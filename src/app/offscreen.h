@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// Show time of frame k at `fps` frames a second, in whole milliseconds (k * 1000 / fps, truncated).
+uint32_t frameTickMs(uint32_t frameIndex, int fps);
+// The frame a playback at `fps` shows at `seconds`: the last one that starts at or before it.
+uint32_t frameAtSeconds(double seconds, int fps);
 // Starts the show offscreen at the given size: device without a window, content, show start.
 // Returns false (with a message on stderr) when the device cannot be created.
 bool startOffscreen(int width, int height);

@@ -1,0 +1,171 @@
+// The player as a user runs it: offscreen frames, videos and contact sheets from the built program,
+// and seeking against playing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/contact_sheet.h"
+#include "app/offscreen.h"
+#include "app/playback.h"
+#include "app/shell.h"
+#include "content/show_tables.h"
+#include "content/showlang/show_compiler.h"
+#include "mesh/mesh_builder.h"
+#include "platform/os.h"
+#include "render/camera.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "scene/content_loader.h"
+#include "scene/scene_tables.h"
+#include "sequence/director.h"
+#include "texgen/texture_stage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string buildDir() {
+    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
+    return dir ? dir : ".";
+}
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / "vortelle-player-test";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+int runPlayer(const std::string& args) {
+    const std::string command = "cd '" + buildDir() + "' && ./vortelle " + args + " > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& path) {
+    const std::string png = readFile(path);
+    if (png.size() < 24) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(PlayerClock, FrameTimesOfTheVirtualClock) {
+    EXPECT_EQ(frameTickMs(0, 60), 0u);
+    EXPECT_EQ(frameTickMs(1, 60), 16u);
+    EXPECT_EQ(frameTickMs(3, 60), 50u);
+    EXPECT_EQ(frameTickMs(60, 60), 1000u);
+    EXPECT_EQ(frameTickMs(9240, 60), 154000u);
+    EXPECT_EQ(frameAtSeconds(1.0, 60), 60u);
+    EXPECT_EQ(frameAtSeconds(0.999, 60), 59u);
+    EXPECT_EQ(frameAtSeconds(2.0, 30), 60u);
+}
+
+TEST(PlayerOutput, TheSameCommandGivesTheSamePicture) {
+    const fs::path a = scratch("a.png"), b = scratch("b.png");
+    ASSERT_EQ(runPlayer("--render " + a.string() + " --time 10.5 --size 160x120"), 0);
+    ASSERT_EQ(runPlayer("--render " + b.string() + " --time 10.5 --size 160x120"), 0);
+    const std::string first = readFile(a);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, readFile(b));
+    EXPECT_EQ(pngSize(a), std::make_pair(160, 120));
+}
+
+TEST(PlayerOutput, ContactSheetGrid) {
+    EXPECT_EQ(contactSheetCells(1.0), 155);  // 0 s to 154 s
+    EXPECT_EQ(contactSheetCells(30.0), 6);
+    const fs::path sheet = scratch("sheet.png");
+    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 30 --cols 4 --size 80x60"), 0);
+    // Four columns and two rows of 80 x 60 cells with 2-pixel gaps around them.
+    EXPECT_EQ(pngSize(sheet), std::make_pair(4 * 82 + 2, 2 * 62 + 2));
+}
+
+TEST(PlayerOutput, AShortVideoHasItsFramesDurationAndSound) {
+    if (std::system("command -v ffprobe > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
+    if (!fs::exists(fs::path(buildDir()) / "vortelle.ogg")) GTEST_SKIP() << "the soundtrack has not been built";
+    const fs::path video = scratch("short.mp4"), probe = scratch("probe.txt");
+    fs::remove(video);
+    ASSERT_EQ(runPlayer("--video " + video.string() + " --size 160x120 --from 0 --to 2"), 0);
+    const std::string command = "ffprobe -v error -show_entries stream=codec_type,nb_frames,duration -of compact '" +
+                                video.string() + "' > '" + probe.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string streams = readFile(probe);
+    EXPECT_NE(streams.find("codec_type=video|duration=2.000000|nb_frames=120"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_type=audio"), std::string::npos) << streams;
+}
+
+TEST(PlayerOutput, BadOptionsExitWithTwo) {
+    EXPECT_EQ(WEXITSTATUS(runPlayer("--size banana")), 2);
+    EXPECT_EQ(WEXITSTATUS(runPlayer("--render x.png")), 2);
+    EXPECT_EQ(WEXITSTATUS(runPlayer("--show /nonexistent-show-dir --render x.png --time 0")), 2);
+}
+
+// The feature show of the compiler's tests, started on the recording device at virtual time 0.
+class SeekTest : public ::testing::Test {
+protected:
+    void start() {
+        showlang::RawTables raw;
+        showlang::Diagnostics diags;
+        const std::string source = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
+        ASSERT_TRUE(showlang::compileShow(source, raw, diags)) << "feature show does not build";
+        showTables = ShowTables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
+        os::init(os::Video::Headless);
+        os::setVirtualClock(true, 0);
+        releaseDevice();
+        resetSceneTables();
+        resetMeshBuilder();
+        resetTexgen();
+        resetCamera();
+        camera.cameraState = INITIAL_CAMERA;
+        resetDirector();
+        resetFrameState();
+        device.backend = gfx::Backend::Null;
+        resetDeviceState();
+        allocateWorkBlocks();
+        shell.displaySettings = DisplaySettings{160, 120, 1};
+        ASSERT_TRUE(initDevice(0));
+        loadContent();
+        showStart();
+        director.directorEnabled = 1;
+        scene.currentScene = 2;
+    }
+    void TearDown() override { releaseDevice(); }
+};
+
+TEST_F(SeekTest, SeekingGivesTheStateOfPlayingUpToThatTime) {
+    start();
+    seekShow(3.0);
+    const double seekTime = director.showTime;
+    const uint8_t seekScene = scene.currentScene;
+    const CameraState seekCamera = camera.cameraState;
+    auto* seekObjects = new ObjectRecord[SCENE_COUNT * OBJECT_SLOTS];
+    std::memcpy(seekObjects, scene.objects, sizeof scene.objects);
+    MaterialRecord seekMaterials[TEXTURE_SLOT_COUNT];
+    std::memcpy(seekMaterials, device.materials, sizeof seekMaterials);
+
+    start();
+    for (uint32_t k = 0; k <= 180; ++k) {
+        os::advanceVirtualClock(frameTickMs(k, 60));
+        directorUpdate();
+    }
+    EXPECT_EQ(director.showTime, seekTime);
+    EXPECT_EQ(seekTime, 3000.0);
+    EXPECT_EQ(scene.currentScene, seekScene);
+    EXPECT_EQ(0, std::memcmp(&camera.cameraState, &seekCamera, sizeof seekCamera));
+    EXPECT_EQ(0, std::memcmp(scene.objects, seekObjects, sizeof scene.objects));
+    EXPECT_EQ(0, std::memcmp(device.materials, seekMaterials, sizeof seekMaterials));
+    delete[] seekObjects;
+}
+
+}  // namespace
