@@ -27,6 +27,10 @@ void RndScn(uint8_t* bitmap, const int32_t* a) {
     slot.captureSide = savedSide;
     camera.cameraState = savedCamera;
     scene.currentScene = savedScene;
+    copyCaptureImage(bitmap);
+}
+
+void copyCaptureImage(uint8_t* bitmap) {
     const uint8_t* capture = shell.captureImage;
     const size_t bytes = bitmapBytes();
     for (size_t i = 0; i < bytes; i += 4) copyRgb(bitmap + i, capture + i);

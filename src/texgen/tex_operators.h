@@ -66,6 +66,8 @@ void SinRgb(uint8_t* bitmap, const int32_t* a);
 void MixStp(uint8_t* bitmap, const int32_t* a);
 void FillFld(uint8_t* bitmap, const int32_t* a);
 void RndScn(uint8_t* bitmap, const int32_t* a);
+// RndScn's last step: the colour of the texSide x texSide capture in CaptureImage, alpha kept.
+void copyCaptureImage(uint8_t* bitmap);
 // Displacement warps.
 void SinWav(uint8_t* bitmap, const int32_t* a);
 void TwlDst(uint8_t* bitmap, const int32_t* a);
