@@ -158,11 +158,12 @@ void ConeMin(uint8_t* bitmap, const int32_t* a) {
                 {clampSide(static_cast<int>(pc - hc) + 1), clampTrunc(pc)},
                 {clampTrunc(pc + 1), clampTrunc(pc + hc)},
             };
+            // v stays below 2^31: distances under 1449 pixels times s of at most 2040.
             for (const auto& run : runs) {
-                for (int x = run[0]; x <= std::min(run[1], last); ++x) {
-                    const auto v = static_cast<int64_t>(std::sqrt((x - pc) * (x - pc) + d * d) * s);
-                    const auto g = static_cast<uint8_t>(((v & 0xFFFF) / 32) & 0xFF);
-                    uint8_t* p = pixel(bitmap, x, row);
+                uint8_t* p = pixel(bitmap, run[0], row);
+                for (int x = run[0]; x <= std::min(run[1], last); ++x, p += 4) {
+                    const auto v = static_cast<int32_t>(std::sqrt((x - pc) * (x - pc) + d * d) * s);
+                    const auto g = static_cast<uint8_t>((v & 0xFFFF) / 32);
                     const uint8_t value = std::min(p[0], g);
                     writeRgb(p, value, value, value);
                 }

@@ -33,6 +33,29 @@ void filter3x3(uint8_t* bitmap, F f) {
 // N1 = D + rowsDown rows, N2 = D + across bytes, N3 = D - across bytes, N4 = D - rowsUp rows.
 // Each colour byte becomes min(255, N1/2 + N2/8 + N3/8 + N4/8 + bias + D/8) (each quotient
 // floored); each alpha byte bias | alpha.
+uint64_t load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+constexpr uint64_t LANES_7F = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t LANES_1F = 0x1F1F1F1F1F1F1F1Full;
+constexpr uint64_t LANES_80 = 0x8080808080808080ull;
+constexpr uint64_t ALPHA_LANES = 0xFF000000FF000000ull;
+
+// Eight byte lanes at once: the floored quotients sum to at most 127 + 4 * 31 = 251 per lane,
+// so they add without carries between lanes; the bias is then added with saturation.
+uint64_t smearUnit(uint64_t d, uint64_t n1, uint64_t n2, uint64_t n3, uint64_t n4, uint64_t bias) {
+    const uint64_t sum = ((n1 >> 1) & LANES_7F) + ((n2 >> 3) & LANES_1F) + ((n3 >> 3) & LANES_1F) +
+                         ((n4 >> 3) & LANES_1F) + ((d >> 3) & LANES_1F);
+    const uint64_t low = (sum & LANES_7F) + (bias & LANES_7F);
+    const uint64_t high = (sum ^ bias) & LANES_80;
+    const uint64_t carry = ((sum & bias) | ((sum ^ bias) & low)) & LANES_80;
+    const uint64_t colour = (low ^ high) | ((carry >> 7) * 0xFF);
+    return (colour & ~ALPHA_LANES) | ((d | bias) & ALPHA_LANES);
+}
+
 void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
     const int n = side();
     const size_t bytes = bitmapBytes();
@@ -46,28 +69,17 @@ void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
     std::memset(area1 + bytes, 0, static_cast<size_t>(tailRows * rowBytes));
     uint8_t* begin = area1 - rowBytes;
     const size_t units = ((static_cast<size_t>(n) + 2) * static_cast<size_t>(n) * 4) / 8;
-    const auto b = static_cast<uint8_t>(bias);
+    const uint64_t biasLanes = 0x0101010101010101ull * static_cast<uint8_t>(bias);
     for (int p = 0; p < passes; ++p) {
         const ptrdiff_t across = 4 * p;
         const ptrdiff_t down = upward ? (((p + 1) >> 3) + 1) * rowBytes : 0;
         const ptrdiff_t up = upward ? (p + 1) * rowBytes : 0;
         uint8_t* d = begin;
         for (size_t u = 0; u < units; ++u, d += 8) {
-            uint8_t n1[8], n2[8], n3[8], n4[8], out[8];
-            std::memcpy(n1, d + down, 8);
-            std::memcpy(n2, d + across, 8);
-            std::memcpy(n3, d - across, 8);
-            std::memcpy(n4, d - up, 8);
-            for (int lane = 0; lane < 8; ++lane) {
-                if (lane % 4 == 3) {
-                    out[lane] = static_cast<uint8_t>(b | d[lane]);
-                } else {
-                    const int sum = (n1[lane] >> 1) + (n2[lane] >> 3) + (n3[lane] >> 3) + (n4[lane] >> 3) +
-                                    b + (d[lane] >> 3);
-                    out[lane] = static_cast<uint8_t>(std::min(255, sum));
-                }
-            }
-            std::memcpy(d, out, 8);
+            // All four neighbours are read before the unit is written.
+            const uint64_t out = smearUnit(load8(d), load8(d + down), load8(d + across), load8(d - across),
+                                           load8(d - up), biasLanes);
+            std::memcpy(d, &out, 8);
         }
     }
     std::memcpy(bitmap, area1, bytes);

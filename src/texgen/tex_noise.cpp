@@ -71,16 +71,29 @@ void CldNse(uint8_t* bitmap, const int32_t* a) {
 }
 
 // Hash noise: low 8 bits of trunc(sin(97i) sin(47i) sin(22i) * 32768), scaled by a0 / 255
-// (truncating) and added with saturation; depends only on the pixel index.
+// (truncating) and added with saturation; depends only on the pixel index. The sines advance by
+// rotation from one index to the next and are taken afresh every 1024 pixels, which keeps them
+// within a few units in the last place of the library's values.
 void AddNse(uint8_t* bitmap, const int32_t* a) {
     if (a[0] == 0) return;
     const size_t count = pixelCount();
-    for (size_t i = 0; i < count; ++i) {
-        const double di = static_cast<double>(i);
-        const auto b = static_cast<int>(static_cast<int64_t>(std::sin(97 * di) * std::sin(47 * di) * std::sin(22 * di) * 32768) & 255);
-        const auto v = static_cast<uint8_t>((b * a[0]) / 255);
-        uint8_t* p = bitmap + 4 * i;
-        writeRgb(p, saturatingAdd(p[0], v), saturatingAdd(p[1], v), saturatingAdd(p[2], v));
+    const double sa = std::sin(97.0), ca = std::cos(97.0), sb = std::sin(47.0), cb = std::cos(47.0);
+    const double sc = std::sin(22.0), cc = std::cos(22.0);
+    const int strength = a[0];
+    for (size_t block = 0; block < count; block += 1024) {
+        const double first = static_cast<double>(block);
+        double s1 = std::sin(97 * first), c1 = std::cos(97 * first);
+        double s2 = std::sin(47 * first), c2 = std::cos(47 * first);
+        double s3 = std::sin(22 * first), c3 = std::cos(22 * first);
+        uint8_t* p = bitmap + 4 * block;
+        for (size_t i = 0; i < 1024 && block + i < count; ++i, p += 4) {
+            const auto b = static_cast<int>(static_cast<int64_t>(s1 * s2 * s3 * 32768) & 255);
+            const auto v = static_cast<uint8_t>((b * strength) / 255);
+            writeRgb(p, saturatingAdd(p[0], v), saturatingAdd(p[1], v), saturatingAdd(p[2], v));
+            const double n1 = s1 * ca + c1 * sa, n2 = s2 * cb + c2 * sb, n3 = s3 * cc + c3 * sc;
+            c1 = c1 * ca - s1 * sa, c2 = c2 * cb - s2 * sb, c3 = c3 * cc - s3 * sc;
+            s1 = n1, s2 = n2, s3 = n3;
+        }
     }
 }
 

@@ -90,6 +90,30 @@ void shiftMirror(uint8_t* bitmap, const uint8_t* source, int shiftX, int shiftY,
     }
 }
 
+// Combines the copies of `source` turned by 0, step, 2 step, ... degrees (pi/180) into `area`;
+// samples need 0 < s < side, and a missing sample changes nothing.
+template <class Combine>
+void rotateCombine(const uint8_t* source, uint8_t* area, int angleStep, Combine combine) {
+    const int step = std::max((angleStep * 360) / 256, 15);
+    const int half = side() / 2;
+    const double limit = side();
+    for (double g = 0; g < 360; g += step) {
+        const double phi = g * std::numbers::pi / 180;
+        const double c = std::cos(phi), s = std::sin(phi);
+        for (int y = 0; y < side(); ++y) {
+            const int dy = y - half;
+            const double rowX = half - dy * s, rowY = half + dy * c;
+            uint8_t* q = pixel(area, 0, y);
+            for (int x = 0; x < side(); ++x, q += 4) {
+                const int dx = x - half;
+                const double sx = rowX + dx * c, sy = rowY + dx * s;
+                if (sx > 0 && sx < limit && sy > 0 && sy < limit)
+                    combine(q, pixel(source, static_cast<int>(sx), static_cast<int>(sy)));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Rotate and zoom prev; samples outside the source are black.
@@ -131,27 +155,12 @@ void RotRep(uint8_t* bitmap, const int32_t* a) {
         area[i + 3] = bitmap[i + 3];
     }
     const int mode = a[3];
-    const int step = std::max((a[2] * 360) / 256, 15);
-    const int half = side() / 2;
-    const double limit = side();
-    for (double g = 0; g < 360 && (mode == 0 || mode == 1); g += step) {
-        const double phi = g * std::numbers::pi / 180;
-        const double c = std::cos(phi), s = std::sin(phi);
-        for (int y = 0; y < side(); ++y) {
-            const int dy = y - half;
-            for (int x = 0; x < side(); ++x) {
-                const int dx = x - half;
-                const double sx = half + dx * c - dy * s, sy = half + dx * s + dy * c;
-                if (!(sx > 0 && sx < limit && sy > 0 && sy < limit)) continue;  // sample 0: no change
-                const uint8_t* p = pixel(bitmap, static_cast<int>(sx), static_cast<int>(sy));
-                uint8_t* q = pixel(area, x, y);
-                if (mode == 0)
-                    for (int i = 0; i < 4; ++i) q[i] = saturatingAdd(q[i], p[i]);
-                else
-                    for (int i = 0; i < 3; ++i) q[i] = std::max(q[i], p[i]);
-            }
-        }
-    }
+    if (mode == 0) rotateCombine(bitmap, area, a[2], [](uint8_t* q, const uint8_t* p) {
+        for (int i = 0; i < 4; ++i) q[i] = saturatingAdd(q[i], p[i]);
+    });
+    if (mode == 1) rotateCombine(bitmap, area, a[2], [](uint8_t* q, const uint8_t* p) {
+        for (int i = 0; i < 3; ++i) q[i] = std::max(q[i], p[i]);
+    });
     std::memcpy(bitmap, area, bytes);
 }
 

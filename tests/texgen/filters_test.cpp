@@ -37,6 +37,9 @@ TEST_F(FiltersTest, BlurHorFirstPassTruncatesAndAddsBias) {
     beginGrey(32, [](int, int) { return 100; }, 0x40);
     run(BLUR_HOR, {1, 3});  // 50 + 4 * 12 + 3; alpha 3 | 0x40
     EXPECT_TRUE(sameBitmap(rows([](int, int) { return 101; }, 0x43), current()));
+    beginGrey(32, [](int x, int) { return static_cast<uint8_t>(x < 16 ? 250 : 8); }, 0x0F);
+    run(BLUR_HOR, {1, 200});  // 125 + 4 * 31 + 200 saturates; 4 + 4 * 1 + 200 = 208
+    EXPECT_TRUE(sameBitmap(rows([](int x, int) -> uint8_t { return x < 16 ? 255 : 208; }, 0xCF), current()));
 }
 
 TEST_F(FiltersTest, BlurUpFirstPassMeetsZeroRowsAboveAndBelow) {
