@@ -79,13 +79,19 @@ void HueBrt(uint8_t* bitmap, const int32_t* a) {
     };
     // Each weight is a multiple of 6, so s = 6 * (h0 c0 + h1 c1 + h2 c2) / 6 and the table needs
     // one entry per value of the sum of weights / 6 times 255.
+    const int w0 = h0 / 6, w1 = h1 / 6, w2 = h2 / 6;
+    if (w1 == 0 && w2 == 0) {  // no mixing (the show's hue): one table per channel value
+        uint8_t single[3][256];
+        for (int v = 0; v < 256; ++v) single[0][v] = single[1][v] = single[2][v] = g(6 * w0 * v);
+        mapChannels(bitmap, single);
+        return;
+    }
     static uint8_t table[3 * 42 * 255 + 1];
     const int entries = (h0 + h1 + h2) / 6 * 255 + 1;
     const bool tabulate = static_cast<size_t>(entries) < pixelCount();
     if (tabulate)
         for (int n = 0; n < entries; ++n) table[n] = g(6 * n);
     auto value = [&](int n) { return tabulate ? table[n] : g(6 * n); };
-    const int w0 = h0 / 6, w1 = h1 / 6, w2 = h2 / 6;
     forEachPixel(bitmap, [&](uint8_t* p) {
         const int b = p[0], gr = p[1], r = p[2];
         writeRgb(p, value(w0 * b + w1 * r + w2 * gr), value(w0 * gr + w1 * b + w2 * r), value(w0 * r + w1 * gr + w2 * b));
