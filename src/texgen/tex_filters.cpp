@@ -146,16 +146,41 @@ void RankFlt(uint8_t* bitmap, const int32_t*) {
     });
 }
 
+// Maximum and minimum are separable: the extreme of each row's three neighbours (into the scratch
+// area), then of three such rows, which equals the extreme of all nine.
+template <class Extreme>
+void extremeFilter(uint8_t* bitmap, Extreme extreme) {
+    const int n = side();
+    const size_t rowBytes = static_cast<size_t>(n) * 4;
+    const uint8_t* src = prevOf(bitmap);
+    uint8_t* rows = scratchArea(0);
+    for (int y = 0; y < n; ++y) {
+        const uint8_t* r = src + y * rowBytes;
+        uint8_t* out = rows + y * rowBytes;
+        for (size_t i = 0; i < 4; ++i) {
+            out[i] = extreme(r[i], r[i], r[i + 4]);
+            out[rowBytes - 4 + i] = extreme(r[rowBytes - 8 + i], r[rowBytes - 4 + i], r[rowBytes - 4 + i]);
+        }
+        for (size_t i = 4; i < rowBytes - 4; ++i) out[i] = extreme(r[i - 4], r[i], r[i + 4]);
+    }
+    for (int y = 0; y < n; ++y) {
+        const uint8_t* above = rows + static_cast<size_t>(std::max(y - 1, 0)) * rowBytes;
+        const uint8_t* row = rows + y * rowBytes;
+        const uint8_t* below = rows + static_cast<size_t>(std::min(y + 1, n - 1)) * rowBytes;
+        uint8_t* out = bitmap + y * rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const uint8_t v = extreme(above[i], row[i], below[i]);
+            out[i] = (i & 3) == 3 ? out[i] : v;  // alpha stays prev's
+        }
+    }
+}
+
 void MaxFlt(uint8_t* bitmap, const int32_t*) {
-    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
-        return static_cast<uint8_t>(std::max({tl, t, tr, l, c, r, bl, b, br}));
-    });
+    extremeFilter(bitmap, [](uint8_t a, uint8_t b, uint8_t c) { return std::max(std::max(a, b), c); });
 }
 
 void MinFlt(uint8_t* bitmap, const int32_t*) {
-    filter3x3(bitmap, [](int tl, int t, int tr, int l, int c, int r, int bl, int b, int br) {
-        return static_cast<uint8_t>(std::min({tl, t, tr, l, c, r, bl, b, br}));
-    });
+    extremeFilter(bitmap, [](uint8_t a, uint8_t b, uint8_t c) { return std::min(std::min(a, b), c); });
 }
 
 // Vertical gradient: min(255, 2 |TL + 2T + TR - BL - 2B - BR|).
