@@ -134,7 +134,7 @@ TEST_F(FiltersTest, MaxAndMinGrowByOnePixelWithoutWrapping) {
         begin(32, [](int x, int y, uint8_t* p) { setRgb(p, static_cast<uint8_t>(x * y), 9, 9), p[3] = static_cast<uint8_t>(x * 8 + y); });
         run(op);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) ASSERT_EQ(at(x, y)[3], x * 8 + y) << op;
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(at(x, y)[3], static_cast<uint8_t>(x * 8 + y)) << op;
     }
     beginGrey(32, [](int x, int y) { return static_cast<uint8_t>(x == 31 && y == 31 ? 0 : 50); });
     run(MIN_FLT);
