@@ -25,12 +25,20 @@ TEST(SoundtrackSong, KeepsTheShowTempo) {
 TEST(SoundtrackSong, ArrangementCoversEveryBar) {
     Song song = loadSong(VORTELLE_SONG_PATH);
     SongClock clock(song);
-    std::set<int> barsWithNotes;
-    for (const ScheduledNote& n : scheduleNotes(song, clock)) {
-        barsWithNotes.insert(int(n.request.start / clock.barStart(1)));
+    std::set<int> arranged, sounding;
+    for (const ArrangeEntry& e : song.arrangement) {
+        for (int bar = e.firstBar; bar < e.endBar; ++bar) arranged.insert(bar);
     }
-    for (int bar = 0; bar < showTempo::barCount; ++bar) EXPECT_TRUE(barsWithNotes.count(bar)) << "bar " << bar;
-    EXPECT_EQ(*barsWithNotes.rbegin(), showTempo::barCount - 1);
+    const int64_t barLength = clock.barStart(1);
+    for (const ScheduledNote& n : scheduleNotes(song, clock)) {
+        int64_t end = n.request.start + n.request.gateSamples;
+        for (int64_t bar = n.request.start / barLength; bar * barLength < end; ++bar) sounding.insert(int(bar));
+    }
+    for (int bar = 0; bar < showTempo::barCount; ++bar) {
+        EXPECT_TRUE(arranged.count(bar)) << "bar " << bar << " has no patterns";
+        EXPECT_TRUE(sounding.count(bar)) << "bar " << bar << " is silent";
+    }
+    EXPECT_EQ(*arranged.rbegin(), showTempo::barCount - 1);
     ASSERT_EQ(song.sections.size(), 10u);
     for (size_t i = 0; i < song.sections.size(); ++i) {
         EXPECT_EQ(song.sections[i].bar, int(i) * showTempo::sectionBars);

@@ -18,12 +18,41 @@ constexpr double endFade = 0.004;       // s
 
 double decayCoef(double timeConstant) { return std::exp(-1.0 / (timeConstant * sampleRate)); }
 
-// Envelope of the noise part: a train of short bursts, then the tail.
-double noiseEnvelope(double t, double bursts, double tail) {
-    double trainEnd = (bursts - 1.0) * burstSpacing;
-    if (t < trainEnd) return std::exp(-std::fmod(t, burstSpacing) / burstDecay);
-    return std::exp(-(t - trainEnd) / tail);
-}
+// Envelope of the noise part: a train of short bursts, then the tail. Advanced per sample with
+// multiplications only; exp() per sample costs more than the whole voice.
+struct NoiseEnvelope {
+    int64_t burstSamples, trainSamples;
+    double burstCoef, tailCoef;
+    double level = 1.0;
+    int64_t n = 0;
+
+    NoiseEnvelope(double bursts, double tail)
+        : burstSamples(int64_t(burstSpacing * sampleRate)),
+          trainSamples(int64_t((bursts - 1.0) * burstSpacing * sampleRate)),
+          burstCoef(decayCoef(burstDecay)),
+          tailCoef(decayCoef(tail)) {}
+
+    double next() {
+        double out = level;
+        ++n;
+        if (n < trainSamples) level = n % burstSamples == 0 ? 1.0 : level * burstCoef;
+        else level = n == trainSamples ? 1.0 : level * tailCoef;
+        return out;
+    }
+};
+
+// A 1 ms thump at the very start: rises in ~0.1 ms, falls in ~0.7 ms.
+struct Click {
+    double rise = 1.0, fall = 1.0;
+    const double riseCoef = decayCoef(0.0001), fallCoef = decayCoef(0.0007);
+
+    double next() {
+        double out = (1.0 - rise) * fall;
+        rise *= riseCoef;
+        fall *= fallCoef;
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -44,8 +73,11 @@ int64_t renderDrumVoice(const Instrument& inst, const NoteRequest& note, StereoB
     const double sweepCoef = decayCoef(inst.sweep), toneCoef = decayCoef(inst.decay);
     const double sweepRange = inst.pitch - inst.pitchend;
 
+    NoiseEnvelope noiseEnv(bursts, inst.noisedecay);
+    Click click;
+    const int64_t clickEnd = int64_t(0.01 * sampleRate);
+    const int64_t rampEnd = int64_t(onsetRamp * sampleRate);
     for (int64_t n = 0; n < count; ++n) {
-        double t = double(n) / sampleRate;
         double tone = 0;
         if (inst.tone > 0) {
             tone = inst.tone * toneEnv * std::sin(2.0 * std::numbers::pi * phase);
@@ -62,10 +94,10 @@ int64_t renderDrumVoice(const Instrument& inst, const NoteRequest& note, StereoB
             }
             hiss += inst.metal * sum / 3.0;
         }
-        double body = filter.process(hiss, inst.filter) * noiseEnvelope(t, bursts, inst.noisedecay);
-        double click = inst.click * (1.0 - std::exp(-t / 0.0001)) * std::exp(-t / 0.0007);
-        double x = saturate(tone + body + click, inst.drive);
-        double ramp = std::min(1.0, t / onsetRamp);
+        double body = filter.process(hiss, inst.filter) * noiseEnv.next();
+        double thump = n < clickEnd ? inst.click * click.next() : 0.0;
+        double x = saturate(tone + body + thump, inst.drive);
+        double ramp = n < rampEnd ? double(n) / double(rampEnd) : 1.0;
         if (n >= fadeStart) ramp *= double(length - n) / double(length - fadeStart);
         float out = float(x * ramp * note.velocity);
         bus.left[note.start + n] += out;

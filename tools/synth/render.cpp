@@ -1,7 +1,9 @@
 #include "render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <thread>
 
 #include "effects.h"
 #include "loudness.h"
@@ -45,19 +47,20 @@ double levelAt(const Song& song, const Automation* curve, int instrument, double
     return dbToGain(db);
 }
 
+// Mixes samples [first, last) of one instrument's voices into the buses.
 void mixInstrument(const Song& song, int index, const StereoBus& voices, const std::vector<float>& duck,
-                   double samplesPerBar, MixBuses& mix) {
+                   double samplesPerBar, size_t first, size_t last, MixBuses& mix) {
     const Instrument& inst = song.instruments[index];
     const Automation* volume = song.automation(index, AutoTarget::volume);
     const Automation* send = song.automation(index, AutoTarget::reverb);
     const double angle = (inst.pan + 1.0) * 0.25 * 3.14159265358979;  // constant-power pan
     const double panL = std::cos(angle) * std::sqrt(2.0), panR = std::sin(angle) * std::sqrt(2.0);
-    const size_t n = voices.size();
-    for (size_t block = 0; block < n; block += gainInterval) {
+    const size_t n = last;
+    for (size_t block = first - first % gainInterval; block < n; block += gainInterval) {
         double g0 = levelAt(song, volume, index, double(block) / samplesPerBar);
         double g1 = levelAt(song, volume, index, double(block + gainInterval) / samplesPerBar);
         double reverb = send ? send->valueAt(double(block) / samplesPerBar) : inst.reverb;
-        for (size_t i = block; i < std::min(n, block + gainInterval); ++i) {
+        for (size_t i = std::max(block, first); i < std::min(n, block + gainInterval); ++i) {
             double t = double(i - block) / double(gainInterval);
             double g = (g0 + (g1 - g0) * t) * (1.0 - inst.duck * duck[i]);
             double l = voices.left[i] * g * panL, r = voices.right[i] * g * panR;
@@ -70,23 +73,64 @@ void mixInstrument(const Song& song, int index, const StereoBus& voices, const s
     }
 }
 
+// Renders the given instruments one after another and mixes each into `mix`.
+void renderGroup(const Song& song, const SongClock& clock, const std::vector<ScheduledNote>& notes,
+                 const std::vector<float>& duck, const std::vector<int>& group, MixBuses& mix) {
+    const double samplesPerBar = clock.samplesPerStep * clock.stepsPerBar;
+    StereoBus voices(mix.dry.size());
+    for (int index : group) {
+        VoiceCurves curves{song.automation(index, AutoTarget::cutoff), song.automation(index, AutoTarget::resonance),
+                           samplesPerBar};
+        size_t first = voices.size(), last = 0;
+        for (const ScheduledNote& s : notes) {
+            if (s.instrument != index) continue;
+            int64_t length = renderVoice(song.instruments[size_t(index)], s.request, curves, voices);
+            first = std::min(first, size_t(s.request.start));
+            last = std::max(last, size_t(s.request.start + length));
+        }
+        if (first >= last) continue;
+        mixInstrument(song, index, voices, duck, samplesPerBar, first, last, mix);
+        std::fill(voices.left.begin() + ptrdiff_t(first), voices.left.begin() + ptrdiff_t(last), 0.0f);
+        std::fill(voices.right.begin() + ptrdiff_t(first), voices.right.begin() + ptrdiff_t(last), 0.0f);
+    }
+}
+
+// Splits the instruments into two groups of about equal work. The split depends on the song only,
+// so the sum of the two groups is the same on every run and every machine.
+std::array<std::vector<int>, 2> balancedGroups(const Song& song, const std::vector<ScheduledNote>& notes) {
+    std::vector<double> cost(song.instruments.size(), 0.0);
+    for (const ScheduledNote& s : notes) {
+        const Instrument& inst = song.instruments[size_t(s.instrument)];
+        double weight = inst.wave == Wave::supersaw && inst.voice == VoiceKind::synth ? 4.0 : 1.0;
+        cost[size_t(s.instrument)] += weight * (double(s.request.gateSamples) + inst.release * sampleRate);
+    }
+    std::vector<int> order(cost.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cost[size_t(a)] > cost[size_t(b)]; });
+    std::array<std::vector<int>, 2> groups;
+    std::array<double, 2> load{0, 0};
+    for (int i : order) {
+        size_t g = load[0] <= load[1] ? 0 : 1;
+        groups[g].push_back(i);
+        load[g] += cost[size_t(i)];
+    }
+    for (auto& g : groups) std::sort(g.begin(), g.end());
+    return groups;
+}
+
 void renderInstruments(const Song& song, const SongClock& clock, MixBuses& mix) {
     const std::vector<ScheduledNote> notes = scheduleNotes(song, clock);
     const std::vector<float> duck = duckCurve(song, notes, mix.dry.size());
-    const double samplesPerBar = clock.samplesPerStep * clock.stepsPerBar;
-    StereoBus voices(mix.dry.size());
-    for (size_t index = 0; index < song.instruments.size(); ++index) {
-        std::fill(voices.left.begin(), voices.left.end(), 0.0f);
-        std::fill(voices.right.begin(), voices.right.end(), 0.0f);
-        VoiceCurves curves{song.automation(int(index), AutoTarget::cutoff),
-                           song.automation(int(index), AutoTarget::resonance), samplesPerBar};
-        bool any = false;
-        for (const ScheduledNote& s : notes) {
-            if (s.instrument != int(index)) continue;
-            renderVoice(song.instruments[index], s.request, curves, voices);
-            any = true;
-        }
-        if (any) mixInstrument(song, int(index), voices, duck, samplesPerBar, mix);
+    const auto groups = balancedGroups(song, notes);
+    MixBuses second(mix.dry.size());
+    std::thread worker([&] { renderGroup(song, clock, notes, duck, groups[1], second); });
+    renderGroup(song, clock, notes, duck, groups[0], mix);
+    worker.join();
+    for (size_t i = 0; i < mix.dry.size(); ++i) {
+        mix.dry.left[i] += second.dry.left[i];
+        mix.dry.right[i] += second.dry.right[i];
+        mix.reverbSend[i] += second.reverbSend[i];
+        mix.delaySend[i] += second.delaySend[i];
     }
 }
 
