@@ -163,24 +163,38 @@ void Mandel(uint8_t* bitmap, const int32_t* a) {
 }
 
 // Julia set over the unit square: c = (-a0 / 400, -a1 / 400), up to 120 steps while |z|^2 (before
-// the step) stays below 4; value 255 - trunc(count * 255 / 120).
+// the step) stays below 4; value 255 - trunc(count * 255 / 120). Four pixels iterate side by side,
+// independent chains the processor overlaps; a finished pixel's z runs on unused.
 void JulSet(uint8_t* bitmap, const int32_t* a) {
+    constexpr int LANES = 4;
     const double cr = -a[0] / 400.0, ci = -a[1] / 400.0;
+    const float inverse = static_cast<float>(side());
     for (int y = 0; y < side(); ++y) {
         uint8_t* row = pixel(bitmap, 0, y);
-        const double zy = static_cast<float>(y) / static_cast<float>(side());
-        for (int x = 0; x < side(); ++x) {
-            double zr = static_cast<float>(x) / static_cast<float>(side()), zi = zy;
-            int count = 120;
-            double m = 1;
-            while (m < 4) {
-                m = zr * zr + zi * zi;
-                const double t = zr * zr - zi * zi + cr;
-                zi = 2 * zr * zi + ci;
-                zr = t;
-                if (--count <= 0) break;
+        const double zy = static_cast<float>(y) / inverse;
+        for (int x0 = 0; x0 < side(); x0 += LANES) {
+            double zr[LANES], zi[LANES];
+            int count[LANES], active[LANES];
+            for (int l = 0; l < LANES; ++l) {
+                zr[l] = static_cast<float>(x0 + l) / inverse;
+                zi[l] = zy;
+                count[l] = 120;
+                active[l] = 1;
             }
-            writeGrey(row + 4 * x, clampByte(255 - count * 255 / 120));
+            for (int step = 0; step < 120; ++step) {
+                int any = 0;
+                for (int l = 0; l < LANES; ++l) {
+                    const double m = zr[l] * zr[l] + zi[l] * zi[l];
+                    const double t = zr[l] * zr[l] - zi[l] * zi[l] + cr;
+                    zi[l] = 2 * zr[l] * zi[l] + ci;
+                    zr[l] = t;
+                    count[l] -= active[l];
+                    active[l] &= (m < 4) & (count[l] > 0);
+                    any |= active[l];
+                }
+                if (!any) break;
+            }
+            for (int l = 0; l < LANES; ++l) writeGrey(row + 4 * (x0 + l), clampByte(255 - count[l] * 255 / 120));
         }
     }
 }
