@@ -42,9 +42,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dumpShowDir.empty()) return dumpBuiltinShow(options.dumpShowDir.c_str());
-    if (options.showDir.empty()) useBuiltinShow();
-    // A show from a directory is read and checked in full before anything runs.
-    if (!options.showDir.empty() && !loadShowDirectory(options.showDir, showTables, error)) {
+    // The show, from a directory or built in, is read and checked in full before anything runs.
+    if (options.showDir.empty()) {
+        useBuiltinShow();
+        if (!validateShowTables(showTables, error)) {
+            std::fprintf(stderr, "vortelle: built-in show: %s\n", error.c_str());
+            return 2;
+        }
+    } else if (!loadShowDirectory(options.showDir, showTables, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
     }

@@ -4,6 +4,7 @@
 
 #include "app/playback.h"
 #include "app/shell.h"
+#include "app/startup_progress.h"
 #include "platform/audio.h"
 #include "render/device.h"
 #include "scene/content_loader.h"
@@ -67,7 +68,9 @@ void startWithSettings() {
     os::showWindow(shell.mainWindow, true);
     if (ds.windowed == 0) os::setCursorNone();
     director.directorEnabled = 0;
+    beginStartupProgress();
     loadContent();
+    endStartupProgress();
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;

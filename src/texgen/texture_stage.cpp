@@ -64,12 +64,17 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
     return cursor;
 }
 
+TexProgressHook texProgressHook = nullptr;
+
 void buildTextures() {
     TexProgramTable table;
     if (!splitTextureTable(showTables.textures.data(), showTables.textures.size(), table)) return;
     const uint8_t* cursor = table.stream;
-    for (uint32_t slot = 0; slot < table.programsRun(); ++slot)
+    const uint32_t total = table.programsRun();
+    for (uint32_t slot = 0; slot < total; ++slot) {
         cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), table.opArgCount);
+        if (texProgressHook) texProgressHook(slot + 1, total);
+    }
     texgen.texSide = TEX_FINAL_SIDE;
     createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
 }

@@ -29,6 +29,11 @@ extern TexGenState texgen;
 // Back to the state at process start.
 void resetTexgen();
 
+// Called after each program with the number run so far and the number to run; the player draws its
+// start-up progress from it. Null: nothing is called.
+using TexProgressHook = void (*)(uint32_t done, uint32_t total);
+extern TexProgressHook texProgressHook;
+
 // Runs the first texProgramCount - 2 programs of showTables.textures, which the content loader
 // has validated (texture_programs.h), creating and filling slots 0, 1, ...; then creates slot 140
 // as a 512 render target and leaves texSide at 512.
