@@ -13,7 +13,7 @@ namespace {
 constexpr std::array<double, 6> metalRatios = {1.0, 1.4827, 1.8003, 2.5461, 2.6303, 3.8968};
 constexpr double burstSpacing = 0.010;  // s between clap bursts
 constexpr double burstDecay = 0.0035;   // s, time constant of each early burst
-constexpr double onsetRamp = 0.0003;    // s: even a kick rises, or it clicks
+constexpr double onsetRamp = 0.001;     // s: even a kick rises, or it clicks
 constexpr double endFade = 0.004;       // s
 
 double decayCoef(double timeConstant) { return std::exp(-1.0 / (timeConstant * sampleRate)); }
@@ -41,10 +41,10 @@ struct NoiseEnvelope {
     }
 };
 
-// A 1 ms thump at the very start: rises in ~0.1 ms, falls in ~0.7 ms.
+// A short thump at the very start: rises in ~0.2 ms, falls in ~0.8 ms.
 struct Click {
     double rise = 1.0, fall = 1.0;
-    const double riseCoef = decayCoef(0.0001), fallCoef = decayCoef(0.0007);
+    const double riseCoef = decayCoef(0.0002), fallCoef = decayCoef(0.0008);
 
     double next() {
         double out = (1.0 - rise) * fall;

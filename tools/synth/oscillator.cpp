@@ -5,7 +5,7 @@
 
 namespace synth {
 
-// Residual of a unit step spread over one sample either side of the edge.
+// Residual of a downward step of 2 (a saw's reset), spread over one sample either side of the edge.
 double polyBlep(double t, double dt) {
     if (t < dt) {
         double x = t / dt;
@@ -18,7 +18,7 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
-// Residual of a unit slope change (the integral of the step residual), in samples.
+// Integral of the step residual: the residual of a corner whose slope changes by 2 per sample.
 double polyBlamp(double t, double dt) {
     if (t < dt) {
         double x = t / dt - 1.0;
@@ -42,10 +42,12 @@ double pulseAt(double p, double dt, double width) {
     return v + polyBlep(p, dt) - polyBlep(wrap(p - width), dt);
 }
 
-// Rises from -1 at phase 0 to +1 at phase 0.5; its slope flips by 8 per cycle at both corners.
+// Rises from -1 at phase 0 to +1 at phase 0.5; at both corners its slope changes by 8 dt per sample.
+// polyBlep is the residual of a step of 2 (a saw's jump), so polyBlamp is that of a slope change of
+// 2 per sample: the corners take half the slope change as their weight.
 double triangleAt(double p, double dt) {
     double v = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-    return v + 8.0 * dt * (polyBlamp(p, dt) - polyBlamp(wrap(p - 0.5), dt));
+    return v + 4.0 * dt * (polyBlamp(p, dt) - polyBlamp(wrap(p - 0.5), dt));
 }
 
 }  // namespace
