@@ -37,7 +37,7 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
     const int sheetW = columns * (width + GAP) + GAP, sheetH = rows * (height + GAP) + GAP;
     std::vector<uint8_t> sheet(static_cast<size_t>(sheetW) * static_cast<size_t>(sheetH) * 4, 0);
     for (size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
-    if (!startOffscreen(width, height)) return 1;
+    if (!startOffscreenPictures(width, height)) return 1;
     const int scale = width >= 320 ? 2 : 1;
     for (int n = 0; n < cells; ++n) {
         const double seconds = n * everySeconds;

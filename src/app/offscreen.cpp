@@ -34,7 +34,7 @@ uint32_t frameTickMs(uint32_t frameIndex, int fps) {
 
 uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
 
-bool startOffscreen(int width, int height) {
+bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error) {
     os::init(os::Video::Headless);
     os::setVirtualClock(true, 0);
     // Prefer the window-system-free driver: the pictures then do not depend on a display.
@@ -42,10 +42,10 @@ bool startOffscreen(int width, int height) {
     camera.cameraState = INITIAL_CAMERA;
     allocateWorkBlocks();
     shell.displaySettings = DisplaySettings{width, height, 1};
-    device.backend = gfx::Backend::GL;
+    device.backend = backend;
     device.offscreen = true;
     if (!initDevice(0)) {
-        std::fprintf(stderr, "vortelle: cannot create the offscreen device: %s\n", gfx::lastError());
+        error = std::string("cannot create the offscreen device: ") + gfx::lastError();
         return false;
     }
     director.directorEnabled = 0;
@@ -56,6 +56,13 @@ bool startOffscreen(int width, int height) {
     shell.framesEnabled = 1;
     nextFrame = 0;
     return true;
+}
+
+void runDirectorToFrame(uint32_t target, int fps) {
+    for (; nextFrame <= target; ++nextFrame) {
+        os::advanceVirtualClock(frameTickMs(nextFrame, fps));
+        if (director.directorEnabled == 1) directorUpdate();
+    }
 }
 
 void advanceToFrame(uint32_t target, int fps) {
@@ -90,8 +97,15 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return false;
 }
 
+bool startOffscreenPictures(int width, int height) {
+    std::string error;
+    if (startOffscreen(width, height, gfx::Backend::GL, error)) return true;
+    std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+    return false;
+}
+
 int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height) {
-    if (!startOffscreen(width, height)) return 1;
+    if (!startOffscreenPictures(width, height)) return 1;
     advanceToFrame(frameAtSeconds(seconds, fps), fps);
     const bool ok = writePng(out, readFrameRgba(), width, height);
     releaseDevice();
@@ -105,7 +119,7 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
         std::fprintf(stderr, "vortelle: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
-    if (!startOffscreen(width, height)) return 1;
+    if (!startOffscreenPictures(width, height)) return 1;
     const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(to, fps);
     for (uint32_t k = first; k <= last; ++k) {
         advanceToFrame(k, fps);

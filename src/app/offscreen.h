@@ -9,12 +9,19 @@
 uint32_t frameTickMs(uint32_t frameIndex, int fps);
 // The frame a playback at `fps` shows at `seconds`: the last one that starts at or before it.
 uint32_t frameAtSeconds(double seconds, int fps);
-// Starts the show offscreen at the given size: device without a window, content, show start.
-// Returns false (with a message on stderr) when the device cannot be created.
-bool startOffscreen(int width, int height);
+#include "platform/gfx.h"
+
+// Starts the show offscreen as Start does, on the virtual clock at 0: a device without a window
+// (GL, or the recording device when no pixels are wanted), content, show start, scene 2. On
+// failure returns false with the reason in `error`.
+bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error);
 // Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
 // feed back as in playback) and leaves frame `target` in the back buffer.
 void advanceToFrame(uint32_t target, int fps);
+// Runs only the director, frame by frame, up to frame `target`: nothing is drawn.
+void runDirectorToFrame(uint32_t target, int fps);
+// startOffscreen on GL, with the reason of a failure on stderr.
+bool startOffscreenPictures(int width, int height);
 // The back buffer as R, G, B, A rows, top row first, alpha forced opaque.
 std::vector<uint8_t> readFrameRgba();
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);

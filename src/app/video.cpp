@@ -48,7 +48,7 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
                              "and beside the program); build it first\n");
         return 1;
     }
-    if (!startOffscreen(width, height)) return 1;
+    if (!startOffscreenPictures(width, height)) return 1;
     ChildProcess encoder;
     std::string error;
     // Frame k shows show time k / fps: the first frame at or after `from`, up to the last before `to`.

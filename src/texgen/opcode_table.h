@@ -5,6 +5,7 @@
 
 constexpr int TEX_OPCODE_COUNT = 62;  // entries of the stored operand-count table
 constexpr int TEX_MAX_OPERANDS = 7;
+constexpr uint8_t TEX_OP_RNDSCN = 9;
 constexpr uint8_t TEX_OP_TXTOUT = 15;
 
 struct TexOpInfo {

@@ -136,3 +136,20 @@ std::vector<uint8_t> makeTextureTable(const uint8_t* stream, size_t size, uint32
     for (uint32_t count : TEX_OP_ARG_COUNT) put32(count);
     return table;
 }
+
+bool texturesRenderScenes(const uint8_t* data, size_t size) {
+    TexProgramTable table;
+    if (!splitTextureTable(data, size, table)) return false;
+    const uint8_t* p = table.stream;
+    for (uint32_t program = 0; program < table.programsRun(); ++program) {
+        const int steps = p[0];
+        p += 3;
+        for (int step = 1; step < steps; ++step) {
+            const uint8_t opcode = *p++;
+            if (opcode == TEX_OP_RNDSCN) return true;
+            p += table.opArgCount[opcode];
+            if (opcode == TEX_OP_TXTOUT) p += std::strlen(reinterpret_cast<const char*>(p)) + 1;
+        }
+    }
+    return false;
+}

@@ -32,6 +32,10 @@ struct TexProgramTable {
 // Splits a table into its parts; false when it is shorter than its fixed tail.
 bool splitTextureTable(const uint8_t* data, size_t size, TexProgramTable& table);
 
+// True when a program that runs renders a scene (RndScn): the stage then needs a device with
+// pixels. The table must have passed validation.
+bool texturesRenderScenes(const uint8_t* data, size_t size);
+
 // Checks everything the stage relies on, once, before anything runs: the tail, the operand counts
 // (at most 7), the number of programs (at most 256) and, for every program that runs, that it lies
 // inside the stream, its sizeCode is 1..32, its bitmaps fit the step history, its opcodes have an

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "app/offscreen.h"
 #include "commands.h"
 #include "content/show_loader.h"
 #include "mesh/mesh_builder.h"
@@ -79,36 +80,6 @@ bool parseOptions(int argc, char** argv, MeshOptions& o, std::string& error) {
     return true;
 }
 
-// The show as the settings dialog starts it, on the recording device and the virtual clock.
-bool startShowHeadless(std::string& error) {
-    os::init(os::Video::Headless);
-    os::setVirtualClock(true, 0);
-    camera.cameraState = INITIAL_CAMERA;
-    allocateWorkBlocks();
-    shell.displaySettings = DisplaySettings{800, 600, 1};
-    device.backend = gfx::Backend::Null;
-    device.offscreen = true;
-    if (!initDevice(0)) return error = "cannot create the device", false;
-    director.directorEnabled = 0;
-    loadContent();
-    showStart();
-    scene.currentScene = 2;
-    return true;
-}
-
-uint32_t frameTick(uint32_t frameIndex, int fps) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(frameIndex) * 1000u / static_cast<uint64_t>(fps));
-}
-
-// The director's frames up to the last one at or before the time, each at its own tick.
-void runDirectorTo(double seconds, int fps) {
-    const auto last = static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
-    for (uint32_t k = 0; k <= last; ++k) {
-        os::advanceVirtualClock(frameTick(k, fps));
-        directorUpdate();
-    }
-}
-
 // The camera the frame draws `sceneIndex` with: that of the first view of the current scene that
 // names it (preset 255 being the camera itself), or the current camera when the current scene has no
 // views. A scene no view draws is built with the current camera.
@@ -140,11 +111,12 @@ int probeMesh(int argc, char** argv) {
         std::fprintf(stderr, "showc: %s\n", error.c_str());
         return 2;
     }
-    if (!startShowHeadless(error)) {
+    // The recording device: a mesh needs no pixels.
+    if (!startOffscreen(800, 600, gfx::Backend::Null, error)) {
         std::fprintf(stderr, "showc: %s\n", error.c_str());
         return 1;
     }
-    runDirectorTo(options.seconds, options.fps);
+    runDirectorToFrame(frameAtSeconds(options.seconds, options.fps), options.fps);
     if (options.object >= scene.objectCount[options.sceneIndex]) {
         releaseDevice();
         return usageError("scene " + std::to_string(options.sceneIndex) + " has " +

@@ -1,7 +1,6 @@
 // showc probe state DIR --times T1,T2,... [--fps N]: the director's state at given show times,
 // as JSON, without drawing. Frame k of a playback at N frames per second runs at k * 1000 / N ms on
 // the virtual clock, exactly as offscreen rendering runs it.
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "app/offscreen.h"
 #include "commands.h"
 #include "content/show_loader.h"
 #include "platform/os.h"
@@ -29,7 +29,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr uint8_t TEX_OP_RNDSCN = 9;
 
 struct StateOptions {
     std::string dir;
@@ -78,43 +77,6 @@ bool parseOptions(int argc, char** argv, StateOptions& o, std::string& error) {
     return true;
 }
 
-// RndScn renders scenes into a texture at start-up and needs a device with pixels; every other
-// program runs on the recording device.
-bool programsRenderScenes() {
-    TexProgramTable table;
-    if (!splitTextureTable(showTables.textures.data(), showTables.textures.size(), table)) return false;
-    const uint8_t* p = table.stream;
-    for (uint32_t program = 0; program < table.programsRun(); ++program) {
-        const int steps = p[0];
-        p += 3;
-        for (int step = 1; step < steps; ++step) {
-            const uint8_t opcode = *p++;
-            if (opcode == TEX_OP_RNDSCN) return true;
-            p += table.opArgCount[opcode];
-            if (opcode == TEX_OP_TXTOUT) p += std::strlen(reinterpret_cast<const char*>(p)) + 1;
-        }
-    }
-    return false;
-}
-
-bool startShowHeadless(std::string& error) {
-    const bool pixels = programsRenderScenes();
-    os::init(os::Video::Headless);
-    os::setVirtualClock(true, 0);
-    if (pixels && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    camera.cameraState = INITIAL_CAMERA;
-    allocateWorkBlocks();
-    shell.displaySettings = DisplaySettings{800, 600, 1};
-    device.backend = pixels ? gfx::Backend::GL : gfx::Backend::Null;
-    device.offscreen = true;
-    if (!initDevice(0)) return error = "cannot create the device", false;
-    director.directorEnabled = 0;
-    loadContent();
-    showStart();
-    scene.currentScene = 2;
-    return true;
-}
-
 json colour(const ColourValue& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 json snapshot(double seconds) {
@@ -140,14 +102,6 @@ json snapshot(double seconds) {
             {"displaceAmount", std::vector<int32_t>(scene.displaceAmount, scene.displaceAmount + MATERIAL_COUNT)}};
 }
 
-uint32_t frameTick(uint32_t frame, int fps) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(frame) * 1000u / static_cast<uint64_t>(fps));
-}
-
-uint32_t lastFrameAtOrBefore(double seconds, int fps) {
-    return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9));
-}
-
 }  // namespace
 
 int probeState(int argc, char** argv) {
@@ -158,7 +112,10 @@ int probeState(int argc, char** argv) {
         std::fprintf(stderr, "showc: %s\n", error.c_str());
         return 2;
     }
-    if (!startShowHeadless(error)) {
+    // RndScn renders scenes into textures at start-up and needs pixels; otherwise the recording
+    // device does.
+    const bool pixels = texturesRenderScenes(showTables.textures.data(), showTables.textures.size());
+    if (!startOffscreen(800, 600, pixels ? gfx::Backend::GL : gfx::Backend::Null, error)) {
         std::fprintf(stderr, "showc: %s\n", error.c_str());
         return 1;
     }
@@ -167,13 +124,8 @@ int probeState(int argc, char** argv) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return options.times[a] < options.times[b]; });
     std::vector<json> answers(options.times.size());
-    uint32_t nextFrame = 0;
     for (size_t i : order) {
-        const uint32_t target = lastFrameAtOrBefore(options.times[i], options.fps);
-        for (; nextFrame <= target; ++nextFrame) {
-            os::advanceVirtualClock(frameTick(nextFrame, options.fps));
-            directorUpdate();
-        }
+        runDirectorToFrame(frameAtSeconds(options.times[i], options.fps), options.fps);
         answers[i] = snapshot(options.times[i]);
     }
     releaseDevice();
