@@ -87,6 +87,9 @@ void channelPlay(Stream stream, bool restart) {
 
 double channelPosition(Stream stream) {
     if (stream != 1 || !a.playing || !Mix_PlayingMusic()) return -1.0;
+    // The decoder's own position; where the format cannot tell, the time since playback started.
+    const double decoded = Mix_GetMusicPosition(a.music);
+    if (decoded >= 0.0) return decoded;
     return a.startOffset + static_cast<double>(SDL_GetTicks() - a.startTick) / 1000.0;
 }
 
