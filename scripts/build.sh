@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (player, tools, tests, soundtrack).
+# Configures and builds into build/: everything, or only the targets given (e.g. vortelle soundtrack).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -eq 0 ]; then
+  cmake --build build -j"$(nproc)"
+else
+  for target in "$@"; do cmake --build build -j"$(nproc)" --target "$target"; done
+fi

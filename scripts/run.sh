@@ -3,7 +3,7 @@
 # offscreen to vortelle.mp4 instead, and the script says where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh vortelle soundtrack
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   cd build && exec ./vortelle "$@"
 fi
