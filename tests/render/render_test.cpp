@@ -1,6 +1,11 @@
 #include <cmath>
 
+#include <vector>
+
+#include "content/show_tables.h"
 #include "render/key_curve.h"
+#include "texgen/opcode_table.h"
+#include "texgen/texture_stage.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -174,6 +179,42 @@ TEST_F(SceneTest, KeyCurvePointCountsAndDepthStates) {
             EXPECT_EQ(gfx::renderState(gfx::RS_ZWRITEENABLE), 0u);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A texture program of one RndScn instruction at side 64, as textures.bin stores it.
+std::vector<uint8_t> sceneCaptureProgram(uint8_t sceneIndex) {
+    std::vector<uint8_t> t = {2, 0, 2, 9, sceneIndex, 0, 0};
+    const uint32_t programCount = 3;  // the stage runs count - 2 programs
+    for (int b = 0; b < 4; ++b) t.push_back(static_cast<uint8_t>(programCount >> (8 * b)));
+    for (uint32_t count : TEX_OP_ARG_COUNT)
+        for (int b = 0; b < 4; ++b) t.push_back(static_cast<uint8_t>(count >> (8 * b)));
+    return t;
+}
+
+TEST_F(SceneTest, ASceneCaptureFillsItsTextureAtTheProgramsSideBottomRowFirst) {
+    material(1, 0, 0, 0, 1);  // white under the global ambient
+    ObjectRecord& top = add(5, SHAPE_SCREEN_RECT, 400);
+    top.matIdx = 1;
+    top.segU = top.segV = 1;
+    top.sizeY = 96;  // three units high, moved up by one and a half: the top half of the screen
+    top.posY = -96;
+    showTables.textures = sceneCaptureProgram(5);
+    buildTextures();
+    EXPECT_EQ(scene.currentScene, 1);           // restored
+    EXPECT_EQ(frame.captureActive, 0);
+    const gfx::Texture t = device.textureSlots[0].texture;
+    ASSERT_EQ(gfx::textureSide(t), 64);
+    const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_READONLY);
+    // Row 0 holds the bottom of the screen (the clear colour), the last row the top (white).
+    for (int x = 0; x < 64; x += 9) {
+        EXPECT_EQ(r.bits[x * 4 + 2], 120) << x;
+        EXPECT_EQ(r.bits[63 * r.pitch + x * 4 + 2], 255) << x;
+    }
+    gfx::unlockTexture(t);
 }
 
 }  // namespace
