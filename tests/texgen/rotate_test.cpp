@@ -5,28 +5,7 @@ namespace {
 
 constexpr uint32_t STMP_ADD = 14, ROT_ZM = 36, SHF_MIR = 37, ROT_REP = 38, TILE_REP = 39;
 
-class RotateTest : public TexgenTest {
-protected:
-    // A pattern with a different colour in every pixel.
-    void beginPattern(int side, int step = 1) {
-        begin(side, [](int x, int y, uint8_t* p) {
-            setRgb(p, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y));
-            p[3] = static_cast<uint8_t>(x + y);
-        }, step);
-    }
-    // Expected: prev's colour from (sx, sy) = source(x, y), alpha kept.
-    Bitmap resampled(const std::function<void(int, int, int&, int&)>& source) {
-        const Bitmap before = prev();
-        const int side = texgen.texSide;
-        return make([&](int x, int y, uint8_t* p) {
-            int sx = 0, sy = 0;
-            source(x, y, sx, sy);
-            const uint8_t* s = &before[(static_cast<size_t>(sy) * side + sx) * 4];
-            setRgb(p, s[0], s[1], s[2]);
-            p[3] = before[(static_cast<size_t>(y) * side + x) * 4 + 3];
-        });
-    }
-};
+using RotateTest = TexgenTest;
 
 TEST_F(RotateTest, RotZmNeutralOperandsAreTheIdentityAtSide64) {
     // U0 = 32 + 44.8 sin(-45 * 3.14 / 180) = 0.334, V0 = 0.309, steps 1: trunc gives x and y.

@@ -15,6 +15,8 @@
 
 using Bitmap = std::vector<uint8_t>;
 
+inline void setRgb(uint8_t* p, uint8_t b, uint8_t g, uint8_t r) { p[0] = b, p[1] = g, p[2] = r; }
+
 class TexgenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -39,6 +41,26 @@ protected:
     // Prev filled with one colour and alpha.
     void beginFlat(int side, uint8_t b, uint8_t g, uint8_t r, uint8_t alpha, int step = 1) {
         begin(side, [&](int, int, uint8_t* p) { p[0] = b, p[1] = g, p[2] = r, p[3] = alpha; }, step);
+    }
+
+    // Prev with a different colour in every pixel and alpha x + y, for the warps and rotations.
+    void beginPattern(int side, int step = 1) {
+        begin(side, [](int x, int y, uint8_t* p) {
+            setRgb(p, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y));
+            p[3] = static_cast<uint8_t>(x + y);
+        }, step);
+    }
+    // Expected result of a resampling operator: prev's colour from (sx, sy) = source(x, y), alpha kept.
+    Bitmap resampled(const std::function<void(int, int, int&, int&)>& source) {
+        const Bitmap before = prev();
+        const int side = texgen.texSide;
+        return make([&](int x, int y, uint8_t* p) {
+            int sx = 0, sy = 0;
+            source(x, y, sx, sy);
+            const uint8_t* s = &before[(static_cast<size_t>(sy) * side + sx) * 4];
+            setRgb(p, s[0], s[1], s[2]);
+            p[3] = before[(static_cast<size_t>(y) * side + x) * 4 + 3];
+        });
     }
 
     // Runs opcode with the given operands through the interpreter.
@@ -82,4 +104,3 @@ inline ::testing::AssertionResult sameBitmap(const Bitmap& expected, const Bitma
     return ::testing::AssertionSuccess();
 }
 
-inline void setRgb(uint8_t* p, uint8_t b, uint8_t g, uint8_t r) { p[0] = b, p[1] = g, p[2] = r; }

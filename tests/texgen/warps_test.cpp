@@ -8,26 +8,7 @@ namespace {
 constexpr uint32_t SIN_WAV = 20, TWL_DST = 21, LENS_DST = 22, CHN_DSP = 27, CHN_ZM = 28, DSP_MAP = 29,
                    DSP_MAP_OFS = 30;
 
-class WarpsTest : public TexgenTest {
-protected:
-    void beginPattern(int side, int step = 1) {
-        begin(side, [](int x, int y, uint8_t* p) {
-            setRgb(p, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y));
-            p[3] = static_cast<uint8_t>(x + y);
-        }, step);
-    }
-    Bitmap resampled(const std::function<void(int, int, int&, int&)>& source) {
-        const Bitmap before = prev();
-        const int side = texgen.texSide;
-        return make([&](int x, int y, uint8_t* p) {
-            int sx = 0, sy = 0;
-            source(x, y, sx, sy);
-            const uint8_t* s = &before[(static_cast<size_t>(sy) * side + sx) * 4];
-            setRgb(p, s[0], s[1], s[2]);
-            p[3] = before[(static_cast<size_t>(y) * side + x) * 4 + 3];
-        });
-    }
-};
+using WarpsTest = TexgenTest;
 
 TEST_F(WarpsTest, SinWavZeroAmplitudeCopiesAndShiftsWrap) {
     beginPattern(64);
