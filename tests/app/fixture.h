@@ -10,27 +10,13 @@
 #include "render/frame.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "support/engine_reset.h"
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        os::init(os::Video::Headless);
-        releaseDevice();
-        resetSceneTables();
-        device.backend = gfx::Backend::Null;
-        device.offscreen = true;
-        resetDeviceState();
-        resetCamera();
-        camera.cameraState = INITIAL_CAMERA;
-        resetDirector();
-        resetFrameState();
-        allocateWorkBlocks();
-        shell.displaySettings = DisplaySettings{};
-        shell.mainWindow = 0;
-        shell.settingsDialog = 0;
-        shell.framesEnabled = 0;
-        shell.skipDialog = false;
-        shell.soundtrackStream = 0;
+        resetEngine(gfx::Backend::Null);
+        os::setVirtualClock(false, 0);
     }
     void TearDown() override {
         releaseDevice();

@@ -23,6 +23,7 @@
 #include "scene/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "support/engine_reset.h"
 #include "texgen/texture_stage.h"
 
 namespace fs = std::filesystem;
@@ -120,19 +121,7 @@ protected:
         const std::string source = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
         ASSERT_TRUE(showlang::compileShow(source, raw, diags)) << "feature show does not build";
         showTables = ShowTables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
-        os::init(os::Video::Headless);
-        os::setVirtualClock(true, 0);
-        releaseDevice();
-        resetSceneTables();
-        resetMeshBuilder();
-        resetTexgen();
-        resetCamera();
-        camera.cameraState = INITIAL_CAMERA;
-        resetDirector();
-        resetFrameState();
-        device.backend = gfx::Backend::Null;
-        resetDeviceState();
-        allocateWorkBlocks();
+        resetEngine(gfx::Backend::Null);
         shell.displaySettings = DisplaySettings{160, 120, 1};
         ASSERT_TRUE(initDevice(0));
         loadContent();

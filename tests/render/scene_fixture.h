@@ -16,26 +16,14 @@
 #include "render/objects.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "support/engine_reset.h"
 
 class SceneTest : public ::testing::Test {
 protected:
     static constexpr int W = 160, H = 120;
 
     void SetUp() override {
-        os::init(os::Video::Headless);
-        os::setVirtualClock(true, 0);
-        releaseDevice();
-        resetSceneTables();
-        resetMeshBuilder();
-        device.backend = gfx::Backend::GL;
-        device.offscreen = true;
-        resetDeviceState();
-        resetCamera();
-        camera.cameraState = INITIAL_CAMERA;
-        resetDirector();
-        resetFrameState();
-        resetObjectDrawState();
-        allocateWorkBlocks();
+        resetEngine(gfx::Backend::GL);
         shell.displaySettings = DisplaySettings{W, H, 1};
         ASSERT_TRUE(initDevice(0)) << gfx::lastError();
         scene.objectCount[0] = 0;
