@@ -20,6 +20,9 @@ const BadSource BAD_SOURCES[] = {
     {"scene a\n  object o SHAPE_TORUSS\nend\n", "main.show:2:12", "expected a shape name like SHAPE_TORUS"},
     {"scene a\n  object o SHAPE_TORUS colour=1\nend\n", "main.show:2:24", "unknown setting 'colour' for an object"},
     {"scene a\n  object o SHAPE_TORUS grid=16x\nend\n", "main.show:2:29", "expected columns x rows"},
+    // Numbers too large for any field are refused, not overflowed.
+    {"scene a\n  object o SHAPE_TORUS grid=99999999999x1\nend\n", "main.show:2:29", "expected columns x rows"},
+    {"texture t\n  op99999999999 1\nend\n", "main.show:2:3", "expected a texture operator like FillRct"},
     {"scene a\n  object o SHAPE_TORUS grid=255x255\nend\n", "main.show:2:3", "does not fit the vertex array"},
     {"scene a\n  object o SHAPE_BOX grid=100x100\nend\n", "main.show:2:3", "at most 9102 cells"},
     {"scene a\n  object o SHAPE_TORUS link=p\n  object p SHAPE_TORUS link=q\nend\n", "main.show:3:29",

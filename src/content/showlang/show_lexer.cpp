@@ -139,4 +139,14 @@ std::string quoteString(const std::string& text) {
     return out + "\"";
 }
 
+int parseDecimal(const std::string& digits) {
+    if (digits.empty() || digits.size() > 7) return -1;
+    int value = 0;
+    for (char c : digits) {
+        if (!isDigit(c)) return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 1000000 ? value : -1;
+}
+
 }  // namespace showlang

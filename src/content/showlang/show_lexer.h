@@ -21,4 +21,8 @@ const char* tokenKindName(TokenKind kind);
 // Quotes a string so that lexLine reads it back as the same characters.
 std::string quoteString(const std::string& text);
 
+// A whole number written in decimal digits only, up to 1 000 000; -1 for anything else (no digits,
+// other characters, or too large: names like op99999999999 must be refused, not overflow).
+int parseDecimal(const std::string& digits);
+
 }  // namespace showlang

@@ -37,10 +37,9 @@ int opcodeByName(const std::string& word) {
     for (int op = 0; op < TEX_OPCODE_COUNT; ++op)
         if (TEX_OPS[op].name && word == TEX_OPS[op].name) return op;
     // Opcodes without a name of their own (and the second and third TexNop) by number: op16.
-    if (word.size() > 2 && word.compare(0, 2, "op") == 0 &&
-        word.find_first_not_of("0123456789", 2) == std::string::npos) {
-        int op = std::stoi(word.substr(2));
-        if (op < TEX_OPCODE_COUNT) return op;
+    if (word.size() > 2 && word.compare(0, 2, "op") == 0) {
+        const int op = parseDecimal(word.substr(2));
+        if (op >= 0 && op < TEX_OPCODE_COUNT) return op;
     }
     return -1;
 }
@@ -175,9 +174,7 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
         fail(at(l, i), "expected a timeline command like SetScn");
     const std::string& word = l.tokens[i].text;
     int code = commandCodeByName(word.c_str());
-    if (code < 0 && word.size() > 3 && word.compare(0, 3, "cmd") == 0 &&
-        word.find_first_not_of("0123456789", 3) == std::string::npos && word.size() < 7)
-        code = std::stoi(word.substr(3));
+    if (code < 0 && word.size() > 3 && word.compare(0, 3, "cmd") == 0) code = parseDecimal(word.substr(3));
     if (code < 0 || code > 255) fail(at(l, i), "expected a timeline command like SetScn or cmd13, found '" + word + "'");
     c.kind = static_cast<uint8_t>(code);
     size_t argsEnd = l.tokens.size();

@@ -34,13 +34,11 @@ const NameTable LINK_MODE_NAMES = [] {
 
 // "UxV" as in grid=32x16 or repeat=2x1.
 bool splitPair(const std::string& text, int& a, int& b) {
-    size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (i != x && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    a = std::stoi(text.substr(0, x));
-    b = std::stoi(text.substr(x + 1));
-    return true;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    a = parseDecimal(text.substr(0, x));
+    b = parseDecimal(text.substr(x + 1));
+    return a >= 0 && b >= 0;
 }
 
 }  // namespace
