@@ -153,7 +153,16 @@ void setWindowPos(Window window, int x, int y, int width, int height) {
 
 void setFullScreen(Window window, bool fullScreen) {
     WindowRecord* r = find(window);
-    if (r && r->sdl) SDL_SetWindowFullscreen(r->sdl, fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    if (!r || !r->sdl) return;
+    SDL_DisplayMode desktop;
+    if (fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Covering the desktop first makes full screen work where no window manager honours the
+        // full-screen request (a bare X server).
+        SDL_SetWindowBordered(r->sdl, SDL_FALSE);
+        SDL_SetWindowPosition(r->sdl, 0, 0);
+        SDL_SetWindowSize(r->sdl, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(r->sdl, fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
 }
 
 void setResizable(Window window, bool resizable) {
