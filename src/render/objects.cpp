@@ -146,14 +146,15 @@ void drawObject(bool blendedPass) {
         case SHAPE_DIR_LIGHT:
         case SHAPE_POINT_LIGHT: return;
         case SHAPE_KEY_CURVE: drawKeyCurve(); return;
-        case SHAPE_SAMPLER_STATE:
-            gfx::setSamplerState(0, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posX));
-            gfx::setSamplerState(0, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posX));
-            gfx::setSamplerState(1, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posY));
-            gfx::setSamplerState(1, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posY));
-            gfx::setSamplerState(2, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(o.posZ));
-            gfx::setSamplerState(2, gfx::SAMP_MINFILTER, static_cast<uint32_t>(o.posZ));
+        case SHAPE_SAMPLER_STATE: {
+            // The raw positions are the filter codes of samplers 0, 1 and 2.
+            const int16_t filters[3] = {o.posX, o.posY, o.posZ};
+            for (uint32_t sampler = 0; sampler < 3; ++sampler) {
+                gfx::setSamplerState(sampler, gfx::SAMP_MAGFILTER, static_cast<uint32_t>(filters[sampler]));
+                gfx::setSamplerState(sampler, gfx::SAMP_MINFILTER, static_cast<uint32_t>(filters[sampler]));
+            }
             return;
+        }
         case SHAPE_SHADE_STATE: rs(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
         case SHAPE_MIRROR_EYE: camera.cameraState.eyeX = -camera.cameraState.eyeX; return;
         case SHAPE_FOG: setupFog(); return;
