@@ -14,7 +14,6 @@
 #include "render/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
-#include "scene/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 
@@ -48,12 +47,7 @@ bool startOffscreen(int width, int height, gfx::Backend backend, std::string& er
         error = std::string("cannot create the offscreen device: ") + gfx::lastError();
         return false;
     }
-    director.directorEnabled = 0;
-    loadContent();
-    showStart();
-    director.directorEnabled = 1;
-    scene.currentScene = 2;
-    shell.framesEnabled = 1;
+    generateContentAndStartClock();
     nextFrame = 0;
     return true;
 }

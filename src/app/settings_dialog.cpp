@@ -58,6 +58,17 @@ void fillModeList(os::Window dialogWindow) {
     dialog::comboSetCurSel(dialogWindow, DIALOG_MODE_LIST, settingsDialog.displayModeCount - 1);
 }
 
+void generateContentAndStartClock() {
+    director.directorEnabled = 0;
+    beginStartupProgress();
+    loadContent();
+    endStartupProgress();
+    showStart();
+    director.directorEnabled = 1;
+    scene.currentScene = 2;
+    shell.framesEnabled = 1;
+}
+
 void startWithSettings() {
     if (!initDevice(shell.mainWindow)) {
         os::messageBox("Direct3D9 init error", "ZI9ROVERE", true);
@@ -67,14 +78,7 @@ void startWithSettings() {
     const DisplaySettings& ds = shell.displaySettings;
     os::showWindow(shell.mainWindow, true);
     if (ds.windowed == 0) os::setCursorNone();
-    director.directorEnabled = 0;
-    beginStartupProgress();
-    loadContent();
-    endStartupProgress();
-    showStart();
-    director.directorEnabled = 1;
-    scene.currentScene = 2;
-    shell.framesEnabled = 1;
+    generateContentAndStartClock();
     afterShowStart();
     if (ds.windowed == 0) {
         os::setFullScreen(shell.mainWindow, true);

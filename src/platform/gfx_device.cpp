@@ -216,19 +216,20 @@ void setTexture(uint32_t stage, Texture texture) {
 
 Texture texture(uint32_t stage) { return stage < STAGE_COUNT ? dev.stageTextures[stage] : 0; }
 
+// The stored matrix of a transform code, or null for codes the device does not keep.
+static float* transformMatrix(uint32_t transform) {
+    return transform == TS_WORLD ? dev.world
+         : transform == TS_VIEW ? dev.view
+         : transform == TS_PROJECTION ? dev.projection : nullptr;
+}
+
 void setTransform(uint32_t transform, const float m[16]) {
     logCall(Call::Transform, transform);
-    float* target = transform == TS_WORLD ? dev.world
-                  : transform == TS_VIEW ? dev.view
-                  : transform == TS_PROJECTION ? dev.projection : nullptr;
-    if (target) std::memcpy(target, m, 16 * sizeof(float));
+    if (float* target = transformMatrix(transform)) std::memcpy(target, m, 16 * sizeof(float));
 }
 
 void getTransform(uint32_t transform, float m[16]) {
-    const float* source = transform == TS_WORLD ? dev.world
-                        : transform == TS_VIEW ? dev.view
-                        : transform == TS_PROJECTION ? dev.projection : nullptr;
-    if (source) std::memcpy(m, source, 16 * sizeof(float));
+    if (const float* source = transformMatrix(transform)) std::memcpy(m, source, 16 * sizeof(float));
 }
 
 void setViewport(const Viewport& viewport) { dev.viewport = viewport; }
