@@ -1,24 +1,79 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/shell.h"
+#include "app/video.h"
+
 namespace {
 
+// WIDTHxHEIGHT, each 1 to 8192; strtol rather than %d, whose overflow is undefined.
 bool parseSize(const char* text, int& width, int& height) {
-    char x = 0;
-    char extra = 0;
-    return std::sscanf(text, "%d%c%d%c", &width, &x, &height, &extra) == 3 && (x == 'x' || x == 'X') && width > 0 &&
-           height > 0 && width <= 8192 && height <= 8192;
+    auto side = [](const char*& p, int& out) {
+        if (*p < '0' || *p > '9') return false;
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(p, &end, 10);
+        if (errno == ERANGE || v < 1 || v > 8192) return false;
+        out = static_cast<int>(v);
+        p = end;
+        return true;
+    };
+    const char* p = text;
+    if (!side(p, width) || (*p != 'x' && *p != 'X')) return false;
+    ++p;
+    return side(p, height) && *p == '\0';
 }
 
-bool parseNumber(const char* text, double& value) {
+// Every numeric option, with the range it accepts. Non-finite values are refused before the range
+// is looked at: NaN compares false with everything and would slip through a range check.
+struct NumberOption {
+    const char* name;
+    double min, max;
+    bool whole;
+    const char* unit;
+    void (*store)(Options& o, double value);
+};
+
+constexpr double SHOW_SECONDS = SHOW_LENGTH_MS / 1000.0;
+
+const NumberOption NUMBER_OPTIONS[] = {
+    {"--time", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.time = v, o.timeGiven = true; }},
+    {"--from", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.from = v, o.rangeGiven = true; }},
+    {"--to", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.to = v, o.rangeGiven = true; }},
+    {"--seek", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.seek = v; }},
+    {"--every", 0.05, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.every = v; }},
+    {"--fps", 1, 1000, true, "", [](Options& o, double v) { o.fps = static_cast<int>(v); }},
+    {"--cols", 1, 256, true, "", [](Options& o, double v) { o.columns = static_cast<int>(v); }},
+};
+
+const NumberOption* findNumberOption(const char* name) {
+    for (const NumberOption& n : NUMBER_OPTIONS)
+        if (!std::strcmp(n.name, name)) return &n;
+    return nullptr;
+}
+
+bool parseNumberOption(const NumberOption& n, const char* text, Options& o, std::string& error) {
     char* end = nullptr;
     errno = 0;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0;
+    const double value = std::strtod(text, &end);
+    const char* problem = nullptr;
+    if (end == text || *end != '\0') problem = "is not a number";
+    else if (!std::isfinite(value) && errno != ERANGE) problem = "is not a finite number";
+    else if (errno == ERANGE || value < n.min || value > n.max) problem = "is out of range";
+    else if (n.whole && value != std::floor(value)) problem = "is not a whole number";
+    if (!problem) {
+        n.store(o, value);
+        return true;
+    }
+    char range[96];
+    std::snprintf(range, sizeof range, "give a %snumber from %g to %g%s", n.whole ? "whole " : "", n.min, n.max, n.unit);
+    error = std::string(n.name) + ": '" + text + "' " + problem + "; " + range;
+    return false;
 }
 
 }  // namespace
@@ -58,17 +113,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             out = argv[++i];
             return true;
         };
-        auto number = [&](double& out) {
-            const char* text = nullptr;
-            if (!value(text)) return false;
-            if (!parseNumber(text, out)) {
-                error = std::string(arg) + ": '" + text + "' is not a number";
-                return false;
-            }
-            return true;
-        };
         const char* text = nullptr;
-        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+        if (const NumberOption* n = findNumberOption(arg)) {
+            if (!value(text) || !parseNumberOption(*n, text, o, error)) return false;
+        } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             o.help = true;
         } else if (!std::strcmp(arg, "--windowed")) {
             o.windowed = true;
@@ -88,49 +136,16 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (!std::strcmp(arg, "--render")) {
             if (!value(text)) return false;
             o.renderOut = text;
-        } else if (!std::strcmp(arg, "--time")) {
-            if (!number(o.time)) return false;
-            o.timeGiven = true;
-        } else if (!std::strcmp(arg, "--from")) {
-            if (!number(o.from)) return false;
-            o.rangeGiven = true;
-        } else if (!std::strcmp(arg, "--to")) {
-            if (!number(o.to)) return false;
-            o.rangeGiven = true;
-        } else if (!std::strcmp(arg, "--fps")) {
-            double fps = 0;
-            if (!number(fps)) return false;
-            if (fps < 1 || fps > 1000 || fps != static_cast<int>(fps)) {
-                error = "--fps: must be a whole number from 1 to 1000";
-                return false;
-            }
-            o.fps = static_cast<int>(fps);
         } else if (!std::strcmp(arg, "--video")) {
             if (!value(text)) return false;
+            if (!videoContainerFor(text)) {
+                error = std::string("--video: '") + text + "' does not name a video file; end it in " + videoExtensionList();
+                return false;
+            }
             o.videoOut = text;
         } else if (!std::strcmp(arg, "--contact-sheet")) {
             if (!value(text)) return false;
             o.contactSheetOut = text;
-        } else if (!std::strcmp(arg, "--every")) {
-            if (!number(o.every)) return false;
-            if (o.every < 0.05 || o.every > 154) {
-                error = "--every: must be from 0.05 to 154 seconds";
-                return false;
-            }
-        } else if (!std::strcmp(arg, "--cols")) {
-            double cols = 0;
-            if (!number(cols)) return false;
-            if (cols < 1 || cols > 256 || cols != static_cast<int>(cols)) {
-                error = "--cols: must be a whole number from 1 to 256";
-                return false;
-            }
-            o.columns = static_cast<int>(cols);
-        } else if (!std::strcmp(arg, "--seek")) {
-            if (!number(o.seek)) return false;
-            if (o.seek < 0 || o.seek > 154) {
-                error = "--seek: must be from 0 to 154 seconds";
-                return false;
-            }
         } else if (!std::strcmp(arg, "--aspect")) {
             if (!value(text)) return false;
             if (std::strcmp(text, "keep") && std::strcmp(text, "stretch")) {
@@ -160,11 +175,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--render needs --time SEC (one frame) or --from A --to B (a range)";
         return false;
     }
-    if (o.timeGiven && o.time < 0) {
-        error = "--time: must not be negative";
-        return false;
-    }
-    if (o.rangeGiven && (o.from < 0 || o.to < o.from)) {
+    if (o.rangeGiven && o.to < o.from) {
         error = "--from/--to: need 0 <= A <= B";
         return false;
     }

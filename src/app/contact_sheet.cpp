@@ -9,11 +9,14 @@
 #include "app/offscreen.h"
 #include "app/shell.h"
 #include "content/tempo.h"
+#include "platform/interrupt.h"
 #include "render/device.h"
 
 namespace {
 
 constexpr int GAP = 2;
+// Half a gigabyte of RGBA, and within what the PNG encoder's int sizes can take.
+constexpr long long MAX_SHEET_PIXELS = 128LL * 1000 * 1000;
 
 // "12.0s 6.1": show time, then bar and beat (both counted from 1 as musicians do).
 std::string label(double seconds) {
@@ -34,7 +37,15 @@ int contactSheetCells(double everySeconds) {
 int renderContactSheet(const std::string& out, double everySeconds, int columns, int width, int height, int fps) {
     const int cells = contactSheetCells(everySeconds);
     const int rows = (cells + columns - 1) / columns;
-    const int sheetW = columns * (width + GAP) + GAP, sheetH = rows * (height + GAP) + GAP;
+    const long long wide = static_cast<long long>(columns) * (width + GAP) + GAP;
+    const long long tall = static_cast<long long>(rows) * (height + GAP) + GAP;
+    if (wide * tall > MAX_SHEET_PIXELS) {
+        std::fprintf(stderr, "vortelle: --contact-sheet: the sheet would be %lld x %lld pixels, more than %lld million; "
+                             "give a smaller --size, fewer --cols or a longer --every\n",
+                     wide, tall, MAX_SHEET_PIXELS / 1000000);
+        return 2;
+    }
+    const int sheetW = static_cast<int>(wide), sheetH = static_cast<int>(tall);
     std::vector<uint8_t> sheet(static_cast<size_t>(sheetW) * static_cast<size_t>(sheetH) * 4, 0);
     for (size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
     if (!startOffscreenPictures(width, height)) return 1;
@@ -49,6 +60,11 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
                         &sheet[(static_cast<size_t>(y0 + y) * static_cast<size_t>(sheetW) + static_cast<size_t>(x0)) * 4]);
         drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, label(seconds), scale);
         std::fprintf(stderr, "\rcontact sheet: %d of %d frames", n + 1, cells);
+        if (os::interruptSignal()) {
+            std::fprintf(stderr, "\nvortelle: interrupted; %s is not written\n", out.c_str());
+            releaseDevice();
+            return os::interruptExitCode(os::interruptSignal());
+        }
     }
     std::fprintf(stderr, "\n");
     releaseDevice();

@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "content/builtin_show.h"
 #include "content/show_loader.h"
+#include "platform/interrupt.h"
 #include "platform/os.h"
 #include "render/device.h"
 
@@ -31,6 +32,7 @@ int listDisplayModes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::catchInterrupts();
     Options options;
     std::string error;
     if (!parseCommandLine(argc, argv, options, error)) {

@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "platform/gfx.h"
 #include "platform/image_write.h"
+#include "platform/interrupt.h"
 #include "platform/os.h"
 #include "render/camera.h"
 #include "render/device.h"
@@ -86,8 +87,9 @@ std::vector<uint8_t> readFrameRgba() {
 }
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    if (writePngRgba(path, rgba.data(), width, height)) return true;
-    std::fprintf(stderr, "vortelle: cannot write %s\n", path.c_str());
+    std::string error;
+    if (writePngRgba(path, rgba.data(), width, height, error)) return true;
+    std::fprintf(stderr, "vortelle: %s\n", error.c_str());
     return false;
 }
 
@@ -121,6 +123,11 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
         std::snprintf(name, sizeof name, "/frame%06u.png", k);
         if (!writePng(dir + name, readFrameRgba(), width, height)) return 1;
         std::fprintf(stderr, "\rrendered frame %u of %u-%u", k, first, last);
+        if (os::interruptSignal()) {
+            std::fprintf(stderr, "\nvortelle: interrupted; frames %u to %u are in %s\n", first, k, dir.c_str());
+            releaseDevice();
+            return os::interruptExitCode(os::interruptSignal());
+        }
     }
     std::fprintf(stderr, "\n");
     releaseDevice();

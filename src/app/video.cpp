@@ -1,29 +1,49 @@
 #include "app/video.h"
 
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/offscreen.h"
 #include "app/shell.h"
+#include "platform/file_write.h"
+#include "platform/interrupt.h"
 #include "platform/process.h"
 #include "render/device.h"
 
 namespace {
 
-std::vector<std::string> encoderArguments(const std::string& out, const std::string& soundtrack, int fps, int width,
-                                          int height, double audioStart) {
+// The containers that hold H.264 with AAC, by extension. The container is always named to ffmpeg,
+// so the temporary name needs no extension and a name like x.png cannot pick an image writer.
+struct VideoContainer {
+    const char* extension;
+    const char* format;
+};
+constexpr VideoContainer CONTAINERS[] = {{".mp4", "mp4"}, {".m4v", "mp4"}, {".mov", "mov"}, {".mkv", "matroska"}};
+
+// "file:" makes ffmpeg take any name as a plain file: not "-y.mp4" as an option, not
+// "clip:1.mp4" as a protocol.
+std::string plainFile(const std::string& path) { return "file:" + path; }
+
+std::vector<std::string> encoderArguments(const std::string& out, const char* format, const std::string& soundtrack,
+                                          int fps, int width, int height, double audioStart) {
     char start[32];
     std::snprintf(start, sizeof start, "%.3f", audioStart);
     return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
             "-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(width) + "x" + std::to_string(height),
             "-r", std::to_string(fps), "-i", "-",
-            "-ss", start, "-i", soundtrack,
+            "-ss", start, "-i", plainFile(soundtrack),
             "-map", "0:v", "-map", "1:a",
             "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
-            "-c:a", "aac", "-b:a", "192k", "-shortest", out};
+            "-c:a", "aac", "-b:a", "192k", "-shortest", "-f", format, plainFile(out)};
 }
 
 void reportProgress(uint32_t done, uint32_t total, std::chrono::steady_clock::time_point start) {
@@ -36,8 +56,55 @@ void reportProgress(uint32_t done, uint32_t total, std::chrono::steady_clock::ti
 
 }  // namespace
 
+const char* videoContainerFor(const std::string& out) {
+    for (const VideoContainer& c : CONTAINERS) {
+        const size_t n = std::strlen(c.extension);
+        if (out.size() > n && strcasecmp(out.c_str() + out.size() - n, c.extension) == 0) return c.format;
+    }
+    return nullptr;
+}
+
+const char* videoExtensionList() { return ".mp4, .m4v, .mov or .mkv"; }
+
+namespace {
+
+// The output must be a new file or a regular file to replace: renaming over a device or a folder
+// would destroy it.
+bool checkVideoTarget(const std::string& out) {
+    struct stat st;
+    if (stat(out.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    std::fprintf(stderr, "vortelle: --video: %s exists and is not a regular file; give a new file name\n", out.c_str());
+    return false;
+}
+
+enum class Outcome { Done, Interrupted, EncoderStopped };
+
+// Feeds frames [first, first + total) to the encoder until done, interrupted, or the encoder stops
+// reading.
+Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fps, uint32_t& written) {
+    const auto start = std::chrono::steady_clock::now();
+    for (written = 0; written < total; ++written) {
+        if (os::interruptSignal()) return Outcome::Interrupted;
+        advanceToFrame(first + written, fps);
+        const std::vector<uint8_t> rgba = readFrameRgba();
+        if (!writeToChild(encoder, rgba.data(), rgba.size()))
+            return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
+        if (written % 30 == 0 || written + 1 == total) reportProgress(written + 1, total, start);
+    }
+    return Outcome::Done;
+}
+
+}  // namespace
+
 int renderVideo(const std::string& out, int fps, int width, int height, const char* executablePath,
                 double fromSeconds, double toSeconds) {
+    const char* format = videoContainerFor(out);
+    if (!format) {
+        std::fprintf(stderr, "vortelle: --video: %s does not name a video file; end it in %s\n", out.c_str(),
+                     videoExtensionList());
+        return 2;
+    }
+    if (!checkVideoTarget(out)) return 2;
     if (!findOnPath("ffmpeg")) {
         std::fprintf(stderr, "vortelle: --video needs ffmpeg, which is not installed (apt-get install ffmpeg)\n");
         return 1;
@@ -49,6 +116,7 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
         return 1;
     }
     if (!startOffscreenPictures(width, height)) return 1;
+    const std::string partial = temporaryNameBeside(out);
     ChildProcess encoder;
     std::string error;
     // Frame k shows show time k / fps: the first frame at or after `from`, up to the last before `to`.
@@ -56,26 +124,36 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
     const double end = toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds;
     const uint32_t last = static_cast<uint32_t>(std::ceil(end * fps - 1e-9));  // exclusive
     const double audioStart = static_cast<double>(first) / fps;
-    if (!spawnWithInputPipe(encoderArguments(out, soundtrack, fps, width, height, audioStart), encoder, error)) {
+    const auto arguments = encoderArguments(partial, format, soundtrack, fps, width, height, audioStart);
+    if (!spawnWithInputPipe(arguments, encoder, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+        releaseDevice();
         return 1;
     }
     const uint32_t total = last > first ? last - first : 1;
-    const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
-    for (uint32_t k = 0; k < total && ok; ++k) {
-        advanceToFrame(first + k, fps);
-        const std::vector<uint8_t> rgba = readFrameRgba();
-        ok = writeToChild(encoder, rgba.data(), rgba.size());
-        if (k % 30 == 0 || k + 1 == total) reportProgress(k + 1, total, start);
-    }
+    uint32_t written = 0;
+    const Outcome outcome = feedFrames(encoder, first, total, fps, written);
     std::fprintf(stderr, "\n");
-    const int rc = finishChild(encoder);
+    const ChildExit exit = outcome == Outcome::Interrupted ? stopChild(encoder) : finishChild(encoder);
     releaseDevice();
-    if (!ok || rc != 0) {
-        std::fprintf(stderr, "vortelle: ffmpeg failed (exit code %d) writing %s\n", rc, out.c_str());
-        return 1;
+    if (outcome == Outcome::Done && exit.ok() && std::rename(partial.c_str(), out.c_str()) == 0) {
+        std::fprintf(stderr, "video: wrote %s\n", out.c_str());
+        return 0;
     }
-    std::fprintf(stderr, "video: wrote %s\n", out.c_str());
-    return 0;
+    const int renameError = errno;
+    unlink(partial.c_str());
+    if (outcome == Outcome::Interrupted) {
+        std::fprintf(stderr, "vortelle: interrupted at frame %u of %u; removed the unfinished video, %s is not written\n",
+                     written, total, out.c_str());
+        return os::interruptExitCode(os::interruptSignal());
+    }
+    if (outcome == Outcome::EncoderStopped)
+        std::fprintf(stderr, "vortelle: ffmpeg stopped reading frames at frame %u of %u (%s); %s is not written\n",
+                     written + 1, total, describeExit(exit).c_str(), out.c_str());
+    else if (!exit.ok())
+        std::fprintf(stderr, "vortelle: ffmpeg failed finishing the video (%s); %s is not written\n",
+                     describeExit(exit).c_str(), out.c_str());
+    else
+        std::fprintf(stderr, "vortelle: cannot move the finished video to %s: %s\n", out.c_str(), std::strerror(renameError));
+    return 1;
 }

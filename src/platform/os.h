@@ -40,7 +40,10 @@ struct Msg {
 using WindowProc = intptr_t (*)(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 enum class Video { Headless, Sdl };
-// Starts the layer. Sdl: opens SDL's video; falls back to nothing and returns false when it fails.
+// Starts the layer. Sdl: opens SDL's video; falls back to nothing and returns false when it fails
+// or finds no display (an invisible driver that was not asked for by name).
+// Pumping the queue turns a platform quit request or an interrupt (see interrupt.h) into one
+// MSG_CLOSE for the first live window.
 bool init(Video video);
 void shutdown();
 bool hasVideo();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/interrupt.h"
 #include "platform/os.h"
 
 namespace os {
@@ -33,6 +34,8 @@ struct OsState {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     EventHook hook = nullptr;
     int64_t clockOffset = 0;
+    bool closeRequested = false;  // a quit event or an interrupt has been turned into a close
+    std::vector<SDL_Window*> retired;  // destroyed windows, hidden until shutdown
 };
 OsState s;
 
@@ -46,9 +49,23 @@ WindowRecord* find(Window w) {
     return r.live ? &r : nullptr;
 }
 
+// The first live window is the main window: a request to end the program closes it, which ends
+// the show exactly as its close box does.
+void requestClose() {
+    if (s.closeRequested) return;
+    for (size_t i = 1; i < s.windows.size(); ++i)
+        if (s.windows[i].live) {
+            postMessage(static_cast<Window>(i), MSG_CLOSE, 0, 0);
+            s.closeRequested = true;
+            return;
+        }
+}
+
 // Platform events become window messages.
 void translateEvent(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+    if (e.type == SDL_QUIT) {
+        requestClose();
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         if (Window w = windowFromSdl(e.window.windowID)) postMessage(w, MSG_CLOSE, 0, 0);
     } else if (e.type == SDL_KEYDOWN) {
         if (Window w = windowFromSdl(e.key.windowID))
@@ -59,12 +76,23 @@ void translateEvent(const SDL_Event& e) {
 }
 
 void pump() {
+    if (interruptSignal()) requestClose();
     if (!s.video) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         eventHook(e);
         translateEvent(e);
     }
+}
+
+// SDL falls back to its invisible drivers when no display answers; a window there would never be
+// seen, so they count as a display only when asked for by name.
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !invisible || (requested && std::strstr(requested, driver));
 }
 
 }  // namespace
@@ -80,6 +108,11 @@ bool init(Video video) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         s.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!s.video) return false;
+        if (!hasDisplay()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            s.video = false;
+            return false;
+        }
     }
     return true;
 }
@@ -87,6 +120,7 @@ bool init(Video video) {
 void shutdown() {
     for (size_t i = 1; i < s.windows.size(); ++i)
         if (s.windows[i].sdl) SDL_DestroyWindow(s.windows[i].sdl);
+    for (SDL_Window* w : s.retired) SDL_DestroyWindow(w);
     if (s.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s = OsState{};
 }
@@ -119,7 +153,12 @@ void destroyWindow(Window window) {
     sendMessage(window, MSG_DESTROY, 0, 0);
     r = find(window);
     if (!r) return;
-    if (r->sdl) SDL_DestroyWindow(r->sdl);
+    // The graphics device may still draw through the window's surface while the program releases
+    // it after the message loop, so the platform window only goes at shutdown.
+    if (r->sdl) {
+        SDL_HideWindow(r->sdl);
+        s.retired.push_back(r->sdl);
+    }
     *r = WindowRecord{};
 }
 
@@ -193,6 +232,8 @@ bool peekMessage() {
 
 bool getMessage(Msg* msg) {
     while (s.queue.empty()) {
+        if (interruptSignal()) requestClose();
+        if (!s.queue.empty()) break;
         if (!s.video) {
             *msg = Msg{0, MSG_QUIT, 0, 0};  // nothing can ever arrive
             return false;

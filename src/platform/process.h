@@ -14,7 +14,18 @@ struct ChildProcess {
 bool spawnWithInputPipe(const std::vector<std::string>& argv, ChildProcess& child, std::string& error);
 // Writes all bytes; false when the child has gone away.
 bool writeToChild(ChildProcess& child, const void* data, size_t size);
-// Closes the pipe and waits; returns the child's exit code (or -1 when it did not exit normally).
-int finishChild(ChildProcess& child);
+// How a child ended: its exit code, or the signal that killed it.
+struct ChildExit {
+    bool exited = false;
+    int code = 0;    // when exited
+    int signal = 0;  // when killed
+    bool ok() const { return exited && code == 0; }
+};
+// "exit code 1", "killed by signal 9".
+std::string describeExit(const ChildExit& exit);
+// Closes the pipe and waits for the child to end.
+ChildExit finishChild(ChildProcess& child);
+// Asks the child to stop (SIGTERM), closes the pipe and waits for it.
+ChildExit stopChild(ChildProcess& child);
 // True when an executable of that name is on PATH.
 bool findOnPath(const std::string& name);

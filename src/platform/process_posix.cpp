@@ -55,16 +55,29 @@ bool writeToChild(ChildProcess& child, const void* data, size_t size) {
     return true;
 }
 
-int finishChild(ChildProcess& child) {
+ChildExit finishChild(ChildProcess& child) {
     if (child.stdinFd >= 0) close(child.stdinFd);
     child.stdinFd = -1;
+    ChildExit result;
+    if (child.pid <= 0) return result;
     int status = 0;
-    if (child.pid > 0) {
-        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     child.pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : 0;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return result;
+}
+
+ChildExit stopChild(ChildProcess& child) {
+    if (child.pid > 0) kill(child.pid, SIGTERM);
+    return finishChild(child);
+}
+
+std::string describeExit(const ChildExit& exit) {
+    if (exit.exited) return "exit code " + std::to_string(exit.code);
+    return "killed by signal " + std::to_string(exit.signal);
 }
 
 bool findOnPath(const std::string& name) {
