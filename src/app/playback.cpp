@@ -1,5 +1,6 @@
 #include "app/playback.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,18 +33,66 @@ struct Stats {
     std::chrono::steady_clock::time_point secondStart = last;
     int frames = 0;
     double worstMs = 0;
+    audio::DeviceClock device;  // at the last report
+    bool deviceRead = false;
 };
 Stats stats;
+
+struct Sync {
+    SyncState state;
+    uint32_t lastTick = 0;
+    bool started = false;
+    bool heard = false;  // the soundtrack played at the last frame
+    double driftMs = 0;  // show time minus soundtrack position at the last frame
+    int moves = 0;       // times the soundtrack was moved to the show's time
+};
+Sync sync;
 
 void restartShow() {
     std::memcpy(&scene, &snapshot->tables, sizeof scene);
     std::memcpy(device.materials, snapshot->materials, sizeof device.materials);
     camera.cameraState = snapshot->cameraState;
     resetDirector();
+    // Clock and soundtrack start over together: the show at its first millisecond, the soundtrack
+    // at its first sample.
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;
-    audio::channelPlay(shell.soundtrackStream, true);
+    audio::channelPlayFrom(shell.soundtrackStream, 0.0);
+    sync.state = SyncState{};
+}
+
+void keepWithSoundtrack() {
+    const uint32_t tick = os::tickCount();
+    const double elapsedMs = sync.started ? static_cast<double>(tick - sync.lastTick) : 0.0;
+    sync.lastTick = tick;
+    sync.started = true;
+    const double position = audio::channelPosition(shell.soundtrackStream);
+    sync.heard = position >= 0;
+    if (!sync.heard) return;
+    const double showNow = static_cast<double>(tick) - director.showStartTick;
+    sync.driftMs = showNow - position * 1000.0;
+    const SyncStep step = syncStep(sync.state, sync.driftMs, elapsedMs);
+    if (step.action == SyncAction::MoveSoundtrack) {
+        if (audio::channelSetPosition(shell.soundtrackStream, showNow / 1000.0)) ++sync.moves;
+    } else if (step.action == SyncAction::Slew) {
+        // Held back by no more than has passed since this frame read the clock, so that the show's
+        // time never runs backwards.
+        director.showStartTick += std::min(step.holdBackMs, showNow - director.showTime);
+    }
+}
+
+// The rate at which the device took sound since the last report, against the wall clock.
+void reportDeviceRate() {
+    audio::DeviceClock now;
+    if (!audio::deviceClock(now)) return;
+    const double wall = now.atSeconds - stats.device.atSeconds;
+    if (stats.deviceRead && wall > 0) {
+        const double rate = (now.consumedSeconds - stats.device.consumedSeconds) / wall;
+        std::fprintf(stderr, ", audio device %.4fx real time", rate);
+    }
+    stats.device = now;
+    stats.deviceRead = true;
 }
 
 void reportStats() {
@@ -57,12 +106,10 @@ void reportStats() {
     const double fps = stats.frames * 1000.0 / secondMs;
     std::fprintf(stderr, "stats: %.1f frames/s, %.2f ms a frame (worst %.2f ms), show time %.1f s", fps,
                  secondMs / stats.frames, stats.worstMs, director.showTime / 1000.0);
-    // The clock is never tied to the audio; say when they have drifted more than a frame apart.
-    const double position = audio::channelPosition(shell.soundtrackStream);
-    if (position >= 0) {
-        const double driftMs = director.showTime - position * 1000.0;
-        if (std::fabs(driftMs) > secondMs / stats.frames) std::fprintf(stderr, ", audio drift %+.1f ms", driftMs);
-    }
+    const char* catchingUp = sync.state.correcting ? " (catching up)" : "";
+    if (sync.heard) std::fprintf(stderr, ", audio drift %+.1f ms%s", sync.driftMs, catchingUp);
+    if (sync.moves > 0) std::fprintf(stderr, ", soundtrack moved %d times", sync.moves);
+    reportDeviceRate();
     std::fputc('\n', stderr);
     stats.secondStart = now;
     stats.frames = 0;
@@ -86,15 +133,33 @@ void seekShow(double seconds) {
 
 void afterShowStart() {
     if (playback.loop && !snapshot) {
+        const uint32_t before = os::tickCount();
         snapshot = std::make_unique<LoopSnapshot>();
         std::memcpy(&snapshot->tables, &scene, sizeof scene);
         std::memcpy(snapshot->materials, device.materials, sizeof device.materials);
         snapshot->cameraState = camera.cameraState;
+        // The copy (tens of milliseconds for a fresh block) comes before the first frame and the
+        // soundtrack's start; it is not the show's time.
+        director.showStartTick += static_cast<double>(os::tickCount() - before);
     }
     if (playback.seekSeconds > 0) seekShow(playback.seekSeconds);
 }
 
+SyncStep syncStep(SyncState& state, double driftMs, double elapsedMs) {
+    const double apart = std::fabs(driftMs);
+    if (apart > SYNC_LOST_MS) {
+        state.correcting = false;
+        return {SyncAction::MoveSoundtrack, 0.0};
+    }
+    if (apart > SYNC_START_MS) state.correcting = true;
+    if (apart <= SYNC_DONE_MS) state.correcting = false;
+    if (!state.correcting) return {};
+    const double step = std::min(SYNC_SLEW * std::max(elapsedMs, 0.0), apart);
+    return {SyncAction::Slew, std::copysign(step, driftMs)};
+}
+
 void afterFrame() {
+    keepWithSoundtrack();
     if (playback.stats) reportStats();
     if (playback.loop && director.showTime > SHOW_LENGTH_MS) restartShow();
 }

@@ -1,5 +1,5 @@
-// What the player adds around the show's own loop: seeking, looping, and figures on stderr. None of
-// it runs unless its option was given.
+// What the player adds around the show's own loop: seeking, looping, keeping the show with its
+// soundtrack, and figures on stderr. Seeking, looping and figures run only when their option was given.
 #pragma once
 
 struct PlaybackOptions {
@@ -17,3 +17,27 @@ void afterFrame();
 // Brings the director to `seconds` by running 60 frames a second without drawing, then lets the
 // real clock continue from there.
 void seekShow(double seconds);
+
+// Keeping the show's clock with the soundtrack. A device that plays at its rate stays within a few
+// milliseconds of the clock and is left alone. Past SYNC_START_MS apart (well beyond a frame and the
+// device's 46 ms buffer, still short of where sound late against the picture is noticed) the show's
+// clock runs SYNC_SLEW slower or faster than real time until they are within SYNC_DONE_MS: the picture
+// follows the sound, since a retimed picture cannot be seen while a moved soundtrack is heard. Past
+// SYNC_LOST_MS (a stalled or restarted device) bending the clock would take too long, and the
+// soundtrack is moved to the show's time instead.
+constexpr double SYNC_START_MS = 100.0;
+constexpr double SYNC_DONE_MS = 10.0;
+constexpr double SYNC_SLEW = 0.05;
+constexpr double SYNC_LOST_MS = 1000.0;
+
+enum class SyncAction { Keep, Slew, MoveSoundtrack };
+struct SyncState {
+    bool correcting = false;  // between passing SYNC_START_MS and coming back within SYNC_DONE_MS
+};
+struct SyncStep {
+    SyncAction action = SyncAction::Keep;
+    double holdBackMs = 0;  // to take off the show's time now; negative brings it forward
+};
+// One frame's decision. `driftMs`: show time minus soundtrack position; `elapsedMs`: real time since
+// the last decision. The hold-back never exceeds the drift, so a correction never overshoots.
+SyncStep syncStep(SyncState& state, double driftMs, double elapsedMs);

@@ -1,0 +1,163 @@
+// Keeping the show with its soundtrack: the decision each frame, a whole pass against devices that
+// run slow, fast or true, and the audio layer's position on the dummy device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/playback.h"
+#include "platform/audio.h"
+
+namespace {
+
+TEST(SoundtrackSync, DecisionTable) {
+    struct Case {
+        const char* what;
+        bool correcting;
+        double driftMs, elapsedMs;
+        SyncAction action;
+        double holdBackMs;
+        bool correctingAfter;
+    };
+    const double step = SYNC_SLEW * 16.0;
+    const Case cases[] = {
+        {"in step", false, 3.0, 16.0, SyncAction::Keep, 0.0, false},
+        {"apart but within the start threshold", false, SYNC_START_MS, 16.0, SyncAction::Keep, 0.0, false},
+        {"show ahead past the threshold", false, SYNC_START_MS + 1, 16.0, SyncAction::Slew, step, true},
+        {"show behind past the threshold", false, -150.0, 16.0, SyncAction::Slew, -step, true},
+        {"correcting inside the band goes on", true, 50.0, 16.0, SyncAction::Slew, step, true},
+        {"correcting ends within the done threshold", true, SYNC_DONE_MS, 16.0, SyncAction::Keep, 0.0, false},
+        {"a long frame takes no more than the drift", true, 12.0, 1000.0, SyncAction::Slew, 12.0, true},
+        {"a clock that went back holds nothing back", true, 50.0, -5.0, SyncAction::Slew, 0.0, true},
+        {"lost ahead: the soundtrack moves", true, SYNC_LOST_MS + 1, 16.0, SyncAction::MoveSoundtrack, 0.0, false},
+        {"lost behind: the soundtrack moves", false, -2500.0, 16.0, SyncAction::MoveSoundtrack, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SyncState state{c.correcting};
+        const SyncStep got = syncStep(state, c.driftMs, c.elapsedMs);
+        EXPECT_EQ(got.action, c.action) << c.what;
+        EXPECT_DOUBLE_EQ(got.holdBackMs, c.holdBackMs) << c.what;
+        EXPECT_EQ(state.correcting, c.correctingAfter) << c.what;
+    }
+}
+
+struct PassFigures {
+    double worstDriftMs = 0;
+    double finalDriftMs = 0;
+    int slewedFrames = 0;
+    int moves = 0;
+    bool showTimeRanBackwards = false;
+};
+
+// One 154-second pass at 60 frames a second against a device that plays `rate` seconds of sound a
+// second, its position read with a deterministic wobble of up to `wobbleMs` (the buffer it is in).
+PassFigures simulatePass(double rate, double wobbleMs, double startDriftMs = 0) {
+    PassFigures figures;
+    SyncState state;
+    double clockOffsetMs = startDriftMs;  // what the show's clock is ahead of real time
+    double soundOffsetMs = 0;             // where moves put the soundtrack
+    double lastShowMs = -1;
+    const double frameMs = 1000.0 / 60.0;
+    for (int k = 1; k * frameMs < 154000.0; ++k) {
+        const double realMs = k * frameMs;
+        const double showMs = realMs + clockOffsetMs;
+        if (showMs < lastShowMs) figures.showTimeRanBackwards = true;
+        lastShowMs = showMs;
+        const double wobble = wobbleMs * std::sin(k * 0.7);
+        const double soundMs = realMs * rate + soundOffsetMs + wobble;
+        const double drift = showMs - soundMs;
+        figures.worstDriftMs = std::max(figures.worstDriftMs, std::fabs(drift - wobble));
+        figures.finalDriftMs = drift - wobble;
+        const SyncStep step = syncStep(state, drift, frameMs);
+        if (step.action == SyncAction::Slew) {
+            clockOffsetMs -= step.holdBackMs;
+            ++figures.slewedFrames;
+        } else if (step.action == SyncAction::MoveSoundtrack) {
+            soundOffsetMs += drift;
+            ++figures.moves;
+        }
+    }
+    return figures;
+}
+
+TEST(SoundtrackSync, APassStaysWithinTheThresholdOnlyWhereTheDeviceDrifts) {
+    // A true device with buffer-sized wobble is never touched.
+    const PassFigures truth = simulatePass(1.0, 23.0);
+    EXPECT_EQ(truth.slewedFrames, 0);
+    EXPECT_EQ(truth.moves, 0);
+
+    // Slow and fast devices (the dummy device runs up to 3% slow under load) stay within the start
+    // threshold plus one frame's slew, with the show's time always moving forward.
+    for (double rate : {0.97, 0.992, 1.01}) {
+        const PassFigures drifting = simulatePass(rate, 23.0);
+        EXPECT_LT(drifting.worstDriftMs, SYNC_START_MS + 30.0) << rate;
+        EXPECT_GT(drifting.slewedFrames, 0) << rate;
+        EXPECT_EQ(drifting.moves, 0) << rate;
+        EXPECT_FALSE(drifting.showTimeRanBackwards) << rate;
+    }
+
+    // A show that starts far from its soundtrack moves the soundtrack once, then keeps with it.
+    const PassFigures lost = simulatePass(1.0, 0.0, 3000.0);
+    EXPECT_EQ(lost.moves, 1);
+    EXPECT_LT(std::fabs(lost.finalDriftMs), SYNC_START_MS);
+}
+
+// The audio layer on the dummy device, with the soundtrack the build renders.
+class SoundtrackPosition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("VORTELLE_BUILD_DIR");
+        soundtrack = std::filesystem::path(dir ? dir : ".") / "vortelle.ogg";
+        if (!std::filesystem::exists(soundtrack)) GTEST_SKIP() << "the soundtrack has not been built";
+        if (!audio::init(44100)) GTEST_SKIP() << "no audio device";
+    }
+    void TearDown() override { audio::shutdown(); }
+    std::filesystem::path soundtrack;
+};
+
+// Within half a second of `seconds`: the device may take a buffer or two between two calls.
+bool near(double position, double seconds) { return position >= seconds && position < seconds + 0.5; }
+
+TEST_F(SoundtrackPosition, StartsMovesAndRewindsWhereAsked) {
+    const audio::Stream stream = audio::streamCreateFile(soundtrack.c_str());
+    ASSERT_EQ(stream, 1);
+    EXPECT_LT(audio::channelPosition(stream), 0.0) << "nothing plays yet";
+
+    audio::channelPlayFrom(stream, 100.0);
+    EXPECT_TRUE(near(audio::channelPosition(stream), 100.0)) << audio::channelPosition(stream);
+    EXPECT_TRUE(audio::channelSetPosition(stream, 50.0));
+    EXPECT_TRUE(near(audio::channelPosition(stream), 50.0)) << audio::channelPosition(stream);
+    audio::channelPlay(stream, true);  // the loop's restart
+    EXPECT_TRUE(near(audio::channelPosition(stream), 0.0)) << audio::channelPosition(stream);
+
+    audio::DeviceClock clock;
+    EXPECT_TRUE(audio::deviceClock(clock));
+}
+
+TEST_F(SoundtrackPosition, TheEndOfTheSoundtrackStopsThePosition) {
+    const audio::Stream stream = audio::streamCreateFile(soundtrack.c_str());
+    ASSERT_EQ(stream, 1);
+    audio::channelPlayFrom(stream, 153.8);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio::channelPlaying(stream) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(audio::channelPlaying(stream));
+    EXPECT_LT(audio::channelPosition(stream), 0.0);
+    EXPECT_FALSE(audio::channelSetPosition(stream, 10.0));
+
+    // A restart after the end plays again from the start.
+    audio::channelPlay(stream, true);
+    EXPECT_TRUE(near(audio::channelPosition(stream), 0.0)) << audio::channelPosition(stream);
+}
+
+TEST_F(SoundtrackPosition, AMissingFileGivesASilentStream) {
+    EXPECT_EQ(audio::streamCreateFile("/nonexistent/vortelle.ogg"), 0);
+    audio::channelPlayFrom(0, 10.0);
+    EXPECT_LT(audio::channelPosition(0), 0.0);
+}
+
+}  // namespace
