@@ -40,9 +40,8 @@ int dumpBuiltinShow(const char* dir) {
     showlang::RawTables raw{showTables.scenes,   showTables.materials, showTables.presets,
                             showTables.timeline, showTables.textures,  showTables.font};
     std::string error;
-    if (!showlang::saveTablesDir(dir, raw, error)) {
-        std::fprintf(stderr, "vortelle: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    const showlang::SaveResult saved = showlang::saveTablesDir(dir, raw, error);
+    if (saved == showlang::SaveResult::Saved) return 0;
+    std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+    return saved == showlang::SaveResult::Refused ? 2 : 1;
 }

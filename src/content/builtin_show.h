@@ -6,6 +6,7 @@
 // Fills showTables with the built-in show's raw tables.
 void useBuiltinShow();
 
-// Writes the built-in show's raw tables into `dir`, byte for byte as showc build wrote them.
-// Returns the process exit code: 0, or 1 with a message on stderr.
+// Writes the built-in show's raw tables into `dir`, byte for byte as showc build wrote them, on the
+// same terms as showc build (a new or empty directory, or one holding only tables). Returns the
+// process exit code: 0; 2 when `dir` is refused; 1 when writing fails (with a message on stderr).
 int dumpBuiltinShow(const char* dir);

@@ -37,8 +37,8 @@ struct SceneWalk {
 
 bool checkSceneColumns(SceneWalk& w, int s, std::string& error) {
     if (!w.has(2)) return fail(error, SCENES, w.offset, "the object count of scene %d (2 bytes), found the end of the table", s);
-    const uint16_t n = w.word(w.offset);
-    if (n > MAX_OBJECTS) return fail(error, SCENES, w.offset, "an object count of at most %d for scene %d, found %u", MAX_OBJECTS, s, n);
+    // Only the low byte counts: a high byte is ignored as the loader ignores it.
+    const unsigned n = w.word(w.offset) & 0xFFu;
     w.objectCount[s] = static_cast<uint8_t>(n);
     w.offset += 2;
     const size_t columnBytes = static_cast<size_t>(n) * 2;
@@ -61,7 +61,7 @@ bool checkSceneColumns(SceneWalk& w, int s, std::string& error) {
 bool checkModifierList(SceneWalk& w, int s, int i, std::string& error) {
     if (!w.has(2))
         return fail(error, SCENES, w.offset, "the modifier count of object %d of scene %d (2 bytes), found the end of the table", i, s);
-    const uint16_t count = w.word(w.offset);
+    const unsigned count = w.word(w.offset) & 0xFFu;  // the low byte is the count
     if (count > MAX_MODIFIERS)
         return fail(error, SCENES, w.offset, "a modifier count of at most %d for object %d of scene %d, found %u", MAX_MODIFIERS, i, s, count);
     w.offset += 2;
@@ -131,8 +131,8 @@ bool checkFontTable(const uint8_t*, size_t size, std::string& error) {
 bool checkTimeline(const uint8_t* data, size_t size, std::string& error) {
     constexpr const char* TIMELINE = "timeline.bin";
     if (size < STORED_TIMELINE_HEADER_BYTES) return fail(error, TIMELINE, 0, "the 32-bit event count, found %zu bytes", size);
-    const uint32_t count = tableU32(data, size, 0);
-    if (count > MAX_EVENTS) return fail(error, TIMELINE, 0, "an event count of at most %d, found %u", MAX_EVENTS, count);
+    // Of the 32-bit count only the low byte is used; 255 events at most by construction.
+    const uint32_t count = tableU32(data, size, 0) & 0xFFu;
     for (uint32_t e = 0; e < count; ++e) {
         const size_t at = STORED_TIMELINE_HEADER_BYTES + e * STORED_EVENT_BYTES;
         if (at + STORED_EVENT_BYTES > size)

@@ -74,7 +74,7 @@ TEST_F(ShowDirectoryTest, MissingOrMalformedTableLeavesTheShowAlone) {
     std::string error;
     fs::remove(dir / "timeline.bin");
     EXPECT_FALSE(loadShowDirectory(dir, kept, error));
-    EXPECT_EQ(error, (dir / "timeline.bin").string() + ": cannot open the table");
+    EXPECT_EQ(error, "cannot open " + (dir / "timeline.bin").string() + ": No such file or directory");
     write(show);
     std::vector<uint8_t> shortPresets(show.presets.begin(), show.presets.end() - 1);
     writeFile(dir / "presets.bin", shortPresets);

@@ -5,6 +5,7 @@
 
 #include "content/show_loader.h"
 #include "show_builder.h"
+#include "showc/loaded_state.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST(ShowTableChecks, MalformedTablesAreRefusedWithFileOffsetAndExpectation) {
          "scenes.bin offset 0: expected a scene count of at most 64, found 65"},
         {"scene count past the stream", [](ShowTables& t) { setWord(t.scenes, 0, 2); },
          "scenes.bin offset 124: expected the modifier count of object 1 of scene 0 (2 bytes), found the end of the table"},
-        {"256 objects", [](ShowTables& t) { setWord(t.scenes, 2, 256); },
-         "scenes.bin offset 2: expected an object count of at most 255 for scene 0, found 256"},
+        {"object count low byte past the stream", [](ShowTables& t) { setWord(t.scenes, 2, 0x0103); },
+         "scenes.bin offset 4: expected 23 columns of 3 words for scene 0 (138 bytes), found 120 bytes"},
         {"columns cut short", [](ShowTables& t) { t.scenes.resize(50); },
          "scenes.bin offset 4: expected 23 columns of 2 words for scene 0 (92 bytes), found 46 bytes"},
         {"link to a missing object", [](ShowTables& t) {
@@ -71,6 +72,8 @@ TEST(ShowTableChecks, MalformedTablesAreRefusedWithFileOffsetAndExpectation) {
          "scenes.bin offset 90: expected a linked object below the scene's object count 2 for object 1 of scene 0 "
          "(link mode 1), found 2"},
         {"65 modifiers", [](ShowTables& t) { setWord(t.scenes, 98, 65); },
+         "scenes.bin offset 98: expected a modifier count of at most 64 for object 1 of scene 0, found 65"},
+        {"65 modifiers under a high byte", [](ShowTables& t) { setWord(t.scenes, 98, 0x0241); },
          "scenes.bin offset 98: expected a modifier count of at most 64 for object 1 of scene 0, found 65"},
         {"modifier entries cut short", [](ShowTables& t) { t.scenes.resize(t.scenes.size() - 1); },
          "scenes.bin offset 100: expected 2 modifier entries of 12 bytes for object 1 of scene 0, found 23 bytes"},
@@ -84,8 +87,8 @@ TEST(ShowTableChecks, MalformedTablesAreRefusedWithFileOffsetAndExpectation) {
          "presets.bin offset 4048: expected 254 camera presets of 16 bytes (4064 bytes), found the end of the table"},
         {"timeline without its count", [](ShowTables& t) { t.timeline.resize(3); },
          "timeline.bin offset 0: expected the 32-bit event count, found 3 bytes"},
-        {"256 events", [](ShowTables& t) { setWord(t.timeline, 0, 256); },
-         "timeline.bin offset 0: expected an event count of at most 255, found 256"},
+        {"event count low byte past the events", [](ShowTables& t) { setWord(t.timeline, 2, 0x0100), t.timeline[0] = 3; },
+         "timeline.bin offset 366: expected event 2 of 3 (181 bytes), found 0 bytes"},
         {"event cut short", [](ShowTables& t) { t.timeline.resize(4 + 181 + 100); },
          "timeline.bin offset 185: expected event 1 of 2 (181 bytes), found 100 bytes"},
         {"17 commands", [](ShowTables& t) { t.timeline[4 + 181 + 4] = 17; },
@@ -104,5 +107,27 @@ TEST(ShowTableChecks, MalformedTablesAreRefusedWithFileOffsetAndExpectation) {
         EXPECT_FALSE(validateShowTables(t, error));
         if (c.message.empty()) EXPECT_EQ(error.rfind("textures.bin offset ", 0), 0u) << error;
         else EXPECT_EQ(error, c.message);
+    }
+}
+
+// Count and kind words keep their value in the low byte; a high byte, which stored shows may carry,
+// is ignored by the checks exactly as by the loader, so the show loads as if it were zero.
+TEST(ShowTableChecks, HighBytesOfLowByteWordsAreIgnored) {
+    const MalformedCase cases[] = {
+        {"object count", [](ShowTables& t) { setWord(t.scenes, 2, 0x0102); }, ""},
+        {"object count 256 + 2", [](ShowTables& t) { setWord(t.scenes, 2, 0xFF02); }, ""},
+        {"modifier count", [](ShowTables& t) { setWord(t.scenes, 98, 0x4002); }, ""},
+        {"modifier kind", [](ShowTables& t) { setWord(t.scenes, 100 + 10, 0x7F06); }, ""},
+        {"event count", [](ShowTables& t) { setWord(t.timeline, 0, 0x0102), setWord(t.timeline, 2, 0x8000); }, ""},
+        {"byte column", [](ShowTables& t) { setWord(t.scenes, columnWord(14, 0), 0x0300); }, ""},
+    };
+    const LoadedShow expected = loadedShow(wellFormed());
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowTables t = wellFormed();
+        c.spoil(t);
+        std::string error;
+        EXPECT_TRUE(validateShowTables(t, error)) << error;
+        EXPECT_EQ(loadedShow(t), expected);
     }
 }

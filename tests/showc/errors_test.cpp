@@ -73,7 +73,7 @@ const BadSource BAD_SOURCES[] = {
     {"at bar 1\n  GetSplCam firstPreset=0 lastPreset=70 path=0\nend\n", "main.show:2:3", "more than 62 presets"},
     {"at bar 1\n  inactive SetScn scene=0\n  SetScn scene=0\nend\n", "main.show:3:3", "must come before every inactive"},
     {"at bar 1\n  Jump\nend\n", "main.show:2:3", "expected a timeline command like SetScn"},
-    {"include \"missing.show\"\n", "main.show:1:9", "cannot read 'missing.show'"},
+    {"include \"missing.show\"\n", "main.show:1:9", "cannot open missing.show: No such file or directory"},
     {"include \"main.show\"\n", "main.show:1:9", "includes itself"},
     {"scene a\n  object o SHAPE_TORUS pos=1w;\nend\n", "main.show:2:30", "unexpected character ';'"},
     {"font\n  00FF\nend\n", "main.show:1:1", "exactly 1285 bytes, found 2"},

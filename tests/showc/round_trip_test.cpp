@@ -2,13 +2,19 @@
 // valid tables that no author wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 
+#include "content/show_loader.h"
 #include "content/showlang/show_check.h"
 #include "content/showlang/show_names.h"
 #include "sequence/timeline.h"
+#include "loaded_state.h"
 #include "showc_test_support.h"
 #include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 
 using namespace showlang;
 using showc_test::buildFiles;
@@ -152,7 +158,7 @@ private:
                 o.segU = static_cast<uint8_t>(o.segU / 2), o.segV = static_cast<uint8_t>(o.segV / 2);
         }
         o.modifiers.resize(pick(0, 4));
-        for (Modifier& m : o.modifiers) {
+        for (showlang::Modifier& m : o.modifiers) {
             for (int16_t& p : m.param) p = word();
             m.kind = byte();
         }
@@ -202,30 +208,193 @@ TEST(RoundTrip, RandomValidTablesBuildBackToTheSameBytes) {
     }
 }
 
-TEST(RoundTrip, DecompileRefusesTablesNoSourceCouldMake) {
-    auto built = showc_test::buildText("scene a\n  object o SHAPE_TORUS\nend\n");
+TEST(RoundTrip, DecompileRefusesWhatThePlayerRefuses) {
+    auto built = showc_test::buildText("scene a\n  object o SHAPE_TORUS\n    mod AnimSine amp4=16u\nend\n");
     ASSERT_TRUE(built.ok);
+    // The stream: scene count at 0, object count at 2, 23 one-word columns from 4, the modifier
+    // count at 50 and one entry of six words from 52.
     struct Case {
         const char* what;
         void (*spoil)(RawTables&);
         const char* message;
     } cases[] = {
-        {"high byte in a byte column", [](RawTables& t) { t.scenes[5] = 1; }, "scenes.bin: error: at byte 4"},
-        {"stream goes on", [](RawTables& t) { t.scenes.push_back(0), t.scenes.push_back(0); }, "goes on after"},
+        {"65 scenes", [](RawTables& t) { t.scenes[0] = 65; }, "scenes.bin: error: at byte 0: the scene count is 65"},
+        {"object count past the stream", [](RawTables& t) { t.scenes[2] = 2, t.scenes[3] = 1; }, "scenes.bin: error"},
+        {"65 modifiers under a high byte", [](RawTables& t) { t.scenes[50] = 65, t.scenes[51] = 1; },
+         "scenes.bin: error: at byte 50: a modifier count of 65, expected at most 64"},
+        {"modifier list cut short", [](RawTables& t) { t.scenes.pop_back(); }, "scenes.bin: error"},
         {"short materials", [](RawTables& t) { t.materials.pop_back(); }, "materials.bin: error"},
         {"event count past its events", [](RawTables& t) { t.timeline[0] = 1; }, "timeline.bin: error"},
+        {"event count under high bytes past its events", [](RawTables& t) { t.timeline[0] = 1, t.timeline[2] = 7; },
+         "timeline.bin: error"},
         {"changed operand table", [](RawTables& t) { t.textures.back() = 9; }, "differs from the engine's"},
         {"short font", [](RawTables& t) { t.font.assign(10, 0); }, "font.bin: error"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         RawTables spoilt = built.tables;
         c.spoil(spoilt);
+        std::string error;
+        EXPECT_FALSE(validateShowTables(toShowTables(spoilt), error)) << "the player refuses it as well";
         Diagnostics diags;
         std::string source;
-        EXPECT_FALSE(decompileTables(spoilt, source, diags)) << c.what;
-        ASSERT_FALSE(diags.list.empty()) << c.what;
-        EXPECT_NE(formatDiagnostic(diags.list[0]).find(c.message), std::string::npos)
-            << c.what << ": " << formatDiagnostic(diags.list[0]);
+        EXPECT_FALSE(decompileTables(spoilt, source, diags));
+        const auto refusal = std::find_if(diags.list.begin(), diags.list.end(), [](const Diagnostic& d) { return !d.warning; });
+        ASSERT_NE(refusal, diags.list.end());
+        EXPECT_NE(formatDiagnostic(*refusal).find(c.message), std::string::npos) << formatDiagnostic(*refusal);
+    }
+}
+
+// Byte offsets in a scene stream the writer made.
+struct StreamMap {
+    size_t columns0 = 4;          // scene 0's first column
+    size_t objects0 = 0;          // scene 0's object count
+    size_t firstFullList = 0;     // the count word of the first modifier list with entries
+    size_t end = 0;
+    size_t column(int number, size_t object) const { return columns0 + ((number - 1) * objects0 + object) * 2; }
+};
+
+StreamMap mapStream(const std::vector<uint8_t>& t) {
+    auto word = [&t](size_t at) { return static_cast<size_t>(t[at] | t[at + 1] << 8); };
+    StreamMap m;
+    m.objects0 = word(2);
+    std::vector<size_t> objects;
+    size_t at = 2;
+    for (size_t s = 0; s < word(0); ++s) {
+        objects.push_back(word(at));
+        at += 2 + objects.back() * 23 * 2;
+    }
+    for (size_t n : objects)
+        for (size_t i = 0; i < n; ++i) {
+            if (word(at) && !m.firstFullList) m.firstFullList = at;
+            at += 2 + word(at) * 12;
+        }
+    m.end = at;
+    return m;
+}
+
+void setWord(std::vector<uint8_t>& t, size_t at, unsigned w) {
+    t[at] = static_cast<uint8_t>(w & 0xFF);
+    t[at + 1] = static_cast<uint8_t>(w >> 8 & 0xFF);
+}
+unsigned getWord(const std::vector<uint8_t>& t, size_t at) { return t[at] | t[at + 1] << 8; }
+
+std::string allWarnings(const Diagnostics& diags) {
+    std::string out;
+    for (const Diagnostic& d : diags.list) out += formatDiagnostic(d) + "\n";
+    return out;
+}
+
+// Stored words that the player loads the same as the writer's encoding: decompile warns with the
+// file and offset, and the source it prints builds tables that load the same live state.
+TEST(RoundTrip, DecompileWarnsWhereTheBytesWillChangeButTheLoadedShowWillNot) {
+    auto feature = buildFiles({}, showc_test::sourceDir() + "feature.show");
+    ASSERT_TRUE(feature.ok) << feature.firstError();
+    const StreamMap m = mapStream(feature.tables.scenes);
+    ASSERT_GT(m.firstFullList, 0u);
+    auto text = [](const char* format, size_t at, unsigned a = 0, unsigned b = 0) {
+        char out[200];
+        std::snprintf(out, sizeof out, format, at, a, b);
+        return std::string(out);
+    };
+    const std::vector<uint8_t>& scenes = feature.tables.scenes;
+    const unsigned sizeHigh = getWord(scenes, m.column(7, 2)), sizeLow = getWord(scenes, m.column(8, 2));
+    struct Case {
+        const char* what;
+        std::function<void(RawTables&)> spoil;
+        std::string warning;
+    } cases[] = {
+        {"object count with a high byte", [](RawTables& t) { t.scenes[3] = 1; },
+         text("scenes.bin: warning: at byte %zu: the object count word 0x01%02X has high byte 1, ignored (count %u)", 2,
+              static_cast<unsigned>(m.objects0), static_cast<unsigned>(m.objects0))},
+        {"byte column with a high byte", [&](RawTables& t) { t.scenes[m.column(14, 1) + 1] = 0x7F; },
+         text("at byte %zu: the column 14 word 0x7F%02X of object 1 has high byte 127, ignored", m.column(14, 1),
+              scenes[m.column(14, 1)])},
+        {"high part with a high byte", [&](RawTables& t) { t.scenes[m.column(7, 2) + 1] = 3; },
+         text("at byte %zu: the high part word 0x03%02X of sizeX has high byte 3, ignored", m.column(7, 2), sizeHigh)},
+        {"low part above 255 for the same size",
+         [&](RawTables& t) { setWord(t.scenes, m.column(7, 2), (sizeHigh - 1) & 0xFF), setWord(t.scenes, m.column(8, 2), sizeLow + 256); },
+         text("at byte %zu: the low part word 0x%04X of sizeX is above 255 and adds to the high part", m.column(8, 2),
+              sizeLow + 256)},
+        {"low part above 255 that moves a position", [&](RawTables& t) { t.scenes[m.column(16, 0) + 1] = 2; },
+         text("at byte %zu: the low part word 0x02%02X of posX is above 255", m.column(16, 0), scenes[m.column(16, 0)])},
+        {"modifier count with a high byte", [&](RawTables& t) { t.scenes[m.firstFullList + 1] = 2; },
+         text("at byte %zu: the modifier count word 0x02%02X has high byte 2, ignored (count %u)", m.firstFullList,
+              scenes[m.firstFullList], scenes[m.firstFullList])},
+        {"modifier kind with a high byte", [&](RawTables& t) { t.scenes[m.firstFullList + 13] = 0xFF; },
+         text("at byte %zu: the modifier kind word 0xFF%02X has high byte 255, ignored (kind %u)", m.firstFullList + 12,
+              scenes[m.firstFullList + 12], scenes[m.firstFullList + 12])},
+        {"bytes after the last list", [](RawTables& t) { t.scenes.insert(t.scenes.end(), {1, 2, 3}); },
+         text("scenes.bin: warning: at byte %zu: 3 bytes after the last modifier list are not read, ignored", m.end)},
+        {"event count with high bytes", [](RawTables& t) { t.timeline[1] = 1, t.timeline[3] = 0x80; },
+         text("timeline.bin: warning: at byte %zu: the event count 0x800001%02X has high bytes 0x800001, ignored (count %u)",
+              0, feature.tables.timeline[0], feature.tables.timeline[0])},
+        {"bytes after the last event", [](RawTables& t) { t.timeline.insert(t.timeline.end(), 5, 0xEE); },
+         text("timeline.bin: warning: at byte %zu: 5 bytes after the last event are not read, ignored",
+              feature.tables.timeline.size())},
+        {"bytes after the programs that are not programs",
+         [](RawTables& t) { t.textures.insert(t.textures.end() - 253, {9, 0}); },
+         text("textures.bin: warning: at byte %zu: 2 bytes after the programs that run are not whole programs, ignored",
+              feature.tables.textures.size() - 253)},
+    };
+    const LoadedShow original = loadedShow(toShowTables(feature.tables));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawTables spoilt = feature.tables;
+        c.spoil(spoilt);
+        std::string error;
+        ASSERT_TRUE(validateShowTables(toShowTables(spoilt), error)) << "the player accepts it: " << error;
+        Diagnostics diags;
+        std::string source;
+        ASSERT_TRUE(decompileTables(spoilt, source, diags)) << allWarnings(diags);
+        EXPECT_NE(allWarnings(diags).find(c.warning), std::string::npos) << c.warning << "\n" << allWarnings(diags);
+        auto rebuilt = buildFiles({{"main.show", source}});
+        ASSERT_TRUE(rebuilt.ok) << rebuilt.firstError();
+        EXPECT_TRUE(validateShowTables(toShowTables(rebuilt.tables), error)) << error;
+        EXPECT_EQ(loadedShow(toShowTables(rebuilt.tables)), loadedShow(toShowTables(spoilt)));
+        EXPECT_EQ(rebuilt.tables.materials, spoilt.materials);
+        EXPECT_EQ(rebuilt.tables.presets, spoilt.presets);
+        EXPECT_EQ(rebuilt.tables.font, spoilt.font);
+        EXPECT_EQ(rebuilt.tables.textures, feature.tables.textures) << "the programs that run are kept";
+    }
+    EXPECT_GT(original.objects.size(), 2u) << "the cases above change words of live objects";
+}
+
+// A negative scene count loads no scene, and a program count below 2 runs no program: both are
+// accepted, warned about, and built back as the writer encodes them.
+TEST(RoundTrip, CountsThatLoadNothingDecompileWithAWarning) {
+    auto built = showc_test::buildText("texture t size=32\n  FillRct 0,0,32,32,255,0,0\nend\n"
+                                       "scene a\n  object o SHAPE_TORUS\nend\n");
+    ASSERT_TRUE(built.ok) << built.firstError();
+    RawTables noScenes = built.tables;
+    setWord(noScenes.scenes, 0, 0xFFFB);
+    RawTables noPrograms = built.tables;
+    noPrograms.textures[noPrograms.textures.size() - 252] = 1;
+    struct Case {
+        const char* what;
+        const RawTables& tables;
+        std::string warning;
+    } cases[] = {
+        {"scene count -5", noScenes, "scenes.bin: warning: at byte 0: the scene count word 0xFFFB is negative (-5), so no scene is loaded"},
+        {"program count 1", noPrograms,
+         "textures.bin: warning: at byte " + std::to_string(noPrograms.textures.size() - 252) +
+             ": the program count 1 is below 2, so no program runs (built back as 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_TRUE(validateShowTables(toShowTables(c.tables), error)) << error;
+        Diagnostics diags;
+        std::string source;
+        ASSERT_TRUE(decompileTables(c.tables, source, diags)) << allWarnings(diags);
+        EXPECT_NE(allWarnings(diags).find(c.warning), std::string::npos) << allWarnings(diags);
+        auto rebuilt = buildFiles({{"main.show", source}});
+        ASSERT_TRUE(rebuilt.ok) << rebuilt.firstError();
+        EXPECT_EQ(loadedShow(toShowTables(rebuilt.tables)), loadedShow(toShowTables(c.tables)));
+        TexProgramTable a, b;
+        ASSERT_TRUE(splitTextureTable(rebuilt.tables.textures.data(), rebuilt.tables.textures.size(), a));
+        ASSERT_TRUE(splitTextureTable(c.tables.textures.data(), c.tables.textures.size(), b));
+        EXPECT_EQ(a.programsRun(), b.programsRun());
     }
 }
 

@@ -28,9 +28,8 @@ int commandBuild(int argc, char** argv) {
     for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
     if (!ok) return 2;
     std::string error;
-    if (!showlang::saveTablesDir(out, tables, error)) {
-        std::fprintf(stderr, "showc build: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    const showlang::SaveResult saved = showlang::saveTablesDir(out, tables, error);
+    if (saved == showlang::SaveResult::Saved) return 0;
+    std::fprintf(stderr, "showc build: %s\n", error.c_str());
+    return saved == showlang::SaveResult::Refused ? 2 : 1;
 }

@@ -1,9 +1,7 @@
 // showc probe mesh|state: the show's state without drawing. `state` lives in probe_state.cpp; this
 // file dispatches and answers `mesh`: run the director to a show time, then build one object's mesh
 // as that frame would and print it as JSON.
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 #include "app/shell.h"
 #include "app/offscreen.h"
 #include "commands.h"
+#include "number_option.h"
 #include "content/show_loader.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
@@ -42,32 +41,23 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-bool parseInt(const char* text, int lo, int hi, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+constexpr NumberRange SCENE_RANGE{0, SCENE_COUNT - 1, true, ""};
+constexpr NumberRange OBJECT_RANGE{0, MAX_OBJECTS - 1, true, ""};
 
 bool parseOptions(int argc, char** argv, MeshOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {  // argv[0] is "mesh"
         const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const bool numeric = arg == "--scene" || arg == "--object" || arg == "--fps" || arg == "--time";
+        if (numeric && i + 1 >= argc) return error = arg + " needs a value", false;
+        const char* value = numeric ? argv[++i] : nullptr;
         if (arg == "--scene") {
-            if (!value || !parseInt(value, 0, SCENE_COUNT - 1, o.sceneIndex)) return error = "--scene needs 0 to 63", false;
-            ++i;
+            if (!parseNumber("--scene", value, SCENE_RANGE, o.sceneIndex, error)) return false;
         } else if (arg == "--object") {
-            if (!value || !parseInt(value, 0, MAX_OBJECTS - 1, o.object)) return error = "--object needs 0 to 254", false;
-            ++i;
+            if (!parseNumber("--object", value, OBJECT_RANGE, o.object, error)) return false;
         } else if (arg == "--fps") {
-            if (!value || !parseInt(value, 1, 1000, o.fps)) return error = "--fps needs a frame rate from 1 to 1000", false;
-            ++i;
+            if (!parseNumber("--fps", value, FRAME_RATE_RANGE, o.fps, error)) return false;
         } else if (arg == "--time") {
-            char* end = nullptr;
-            o.seconds = value ? std::strtod(value, &end) : -1;
-            if (!value || *end || !(o.seconds >= 0) || !std::isfinite(o.seconds)) return error = "--time needs seconds", false;
-            ++i;
+            if (!parseNumber("--time", value, SHOW_TIME_RANGE, o.seconds, error)) return false;
         } else if (arg.rfind("--", 0) != 0 && o.dir.empty()) {
             o.dir = arg;
         } else {

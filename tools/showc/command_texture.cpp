@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "commands.h"
 #include "content/show_tables.h"
+#include "content/table_files.h"
+#include "platform/file_read.h"
 #include "platform/image_write.h"
 #include "platform/os.h"
 #include "render/camera.h"
@@ -49,6 +50,13 @@ bool parseHex(const std::string& hex, std::vector<uint8_t>& out) {
     return true;
 }
 
+// A texture slot 0-255, or -1 for anything else.
+long parseSlot(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return *text && !*end && v >= 0 && v < TEX_MAX_PROGRAMS ? v : -1;
+}
+
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,7 +64,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (arg == "--program" && hasValue) o.programs.push_back(argv[++i]);
         else if (arg == "--raw" && hasValue) o.rawPath = argv[++i];
         else if (arg == "--png" && hasValue) o.pngPath = argv[++i];
-        else if (arg == "--slot" && hasValue) o.slot = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "--slot" && hasValue) o.slot = parseSlot(argv[++i]);
         else if (arg.rfind("--", 0) != 0 && o.dir.empty()) o.dir = arg;
         else return false;
     }
@@ -133,9 +141,9 @@ int commandTexture(int argc, char** argv) {
         table = makeTextureTable(stream.data(), stream.size(), static_cast<uint32_t>(o.programs.size()));
         runCount = static_cast<uint32_t>(o.programs.size());
     } else {
-        std::ifstream in(o.dir + "/textures.bin", std::ios::binary);
-        if (!in) return bad("cannot read ", o.dir + "/textures.bin");
-        table.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const TableFile& file = TABLE_FILES[TEXTURE_TABLE_FILE];
+        std::string error;
+        if (readRegularFile(o.dir + "/" + file.name, file.limit, table, error) != FileRead::Ok) return bad("", error);
         runCount = static_cast<uint32_t>(o.slot) + 1;
     }
     std::string error;

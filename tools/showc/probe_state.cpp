@@ -3,9 +3,7 @@
 // the virtual clock, exactly as offscreen rendering runs it.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -15,6 +13,7 @@
 #include "app/shell.h"
 #include "app/offscreen.h"
 #include "commands.h"
+#include "number_option.h"
 #include "content/show_loader.h"
 #include "platform/os.h"
 #include "render/camera.h"
@@ -42,30 +41,30 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-bool parseTimes(const char* text, std::vector<double>& times) {
+// Show times separated by commas, each refused as --time would be.
+bool parseTimes(const char* text, std::vector<double>& times, std::string& error) {
     const std::string list = text;
     size_t start = 0;
     while (start <= list.size()) {
         const size_t comma = std::min(list.find(',', start), list.size());
         const std::string item = list.substr(start, comma - start);
-        char* end = nullptr;
-        const double t = std::strtod(item.c_str(), &end);
-        if (item.empty() || *end != '\0' || !(t >= 0) || !std::isfinite(t)) return false;
+        double t = 0;
+        if (!parseNumber("--times", item.c_str(), SHOW_TIME_RANGE, t, error)) return error += ", like 0,1.5,10", false;
         times.push_back(t);
         start = comma + 1;
     }
-    return !times.empty();
+    return true;
 }
 
 bool parseOptions(int argc, char** argv, StateOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {  // argv[0] is "state"
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if ((arg == "--times" || arg == "--fps") && !hasValue) return error = arg + " needs a value", false;
         if (arg == "--times") {
-            if (!hasValue || !parseTimes(argv[++i], o.times)) return error = "--times needs seconds like 0,1.5,10", false;
+            if (!parseTimes(argv[++i], o.times, error)) return false;
         } else if (arg == "--fps") {
-            o.fps = hasValue ? std::atoi(argv[++i]) : 0;
-            if (o.fps <= 0 || o.fps > 1000) return error = "--fps needs a frame rate from 1 to 1000", false;
+            if (!parseNumber("--fps", argv[++i], FRAME_RATE_RANGE, o.fps, error)) return false;
         } else if (arg.rfind("--", 0) != 0 && o.dir.empty()) {
             o.dir = arg;
         } else {

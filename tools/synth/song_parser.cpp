@@ -1,9 +1,12 @@
 #include "song_parser.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdio>
 #include <vector>
+
+#include "platform/file_read.h"
 
 namespace synth {
 
@@ -48,6 +51,8 @@ private:
     Block block_ = Block::none;
     int blockLine_ = 0;
     int line_ = 0;
+    int barsLine_ = 0;        // the line of the 'bars' statement
+    int64_t patternPlays_ = 0;  // bars times patterns, over the arrangement
     Track track_;
 
     [[noreturn]] void fail(const Token& at, const std::string& msg) const { throw SongError(line_, at.column, msg); }
@@ -66,13 +71,16 @@ private:
     void trackLine(const std::vector<Token>& toks);
     void cell(const Token& t);
     void arrangeLine(const std::vector<Token>& toks);
+    int bar(const Token& t) const;
     void finish();
+    void checkLength() const;
+    void checkNoteCount() const;
 };
 
 double Parser::number(const Token& t) const {
     double v = 0;
     auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
-    if (ec != std::errc() || end != t.text.data() + t.text.size()) {
+    if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(v)) {
         fail(t, "expected a number, found '" + std::string(t.text) + "'");
     }
     return v;
@@ -83,6 +91,16 @@ int Parser::integer(const Token& t) const {
     auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
     if (ec != std::errc() || end != t.text.data() + t.text.size() || v < 0) {
         fail(t, "expected a whole number, found '" + std::string(t.text) + "'");
+    }
+    return v;
+}
+
+// A bar number or a number of bars: none lies past the longest song.
+int Parser::bar(const Token& t) const {
+    const int v = integer(t);
+    if (v > maxSongBars) {
+        fail(t, "bar " + std::to_string(v) + " is past the longest song (" + std::to_string(maxSongBars) +
+                    " bars, which fill " + std::to_string(int(maxSongSeconds)) + " s only at 400 beats per minute and one beat a bar)");
     }
     return v;
 }
@@ -125,12 +143,14 @@ void Parser::statement(const std::vector<Token>& toks) {
         need(2);
         if (!song_.patterns.empty()) fail(toks[0], "'steps' must come before the first pattern");
         song_.stepsPerBar = integer(toks[1]);
-        if (song_.stepsPerBar < 1 || song_.stepsPerBar > 64) fail(toks[1], "steps per bar must be 1..64");
+        if (song_.stepsPerBar < 1 || song_.stepsPerBar > maxStepsPerBar)
+            fail(toks[1], "steps per bar must be 1.." + std::to_string(maxStepsPerBar));
         return;
     }
     if (word == "bars") {
         need(2);
-        song_.bars = integer(toks[1]);
+        song_.bars = bar(toks[1]);
+        barsLine_ = line_;
         return;
     }
     if (word == "tail") {
@@ -143,7 +163,9 @@ void Parser::statement(const std::vector<Token>& toks) {
         need(3);
         std::string name;
         for (size_t i = 2; i < toks.size(); ++i) name += (i > 2 ? " " : "") + std::string(toks[i].text);
-        song_.sections.push_back({integer(toks[1]), name});
+        const int at = bar(toks[1]);
+        if (!song_.sections.empty() && at <= song_.sections.back().bar) fail(toks[1], "sections must go forwards in bars");
+        song_.sections.push_back({at, name});
         return;
     }
     fail(toks[0], "unknown statement '" + std::string(word) + "'");
@@ -152,14 +174,14 @@ void Parser::statement(const std::vector<Token>& toks) {
 void Parser::tempo(const std::vector<Token>& toks) {
     if (toks.size() < 2 || toks.size() > 3) fail(toks[0], "write: tempo BPM [BEATS/4]");
     song_.bpm = number(toks[1]);
-    if (song_.bpm < 20 || song_.bpm > 400) fail(toks[1], "tempo must be 20..400 beats per minute");
+    if (song_.bpm < minTempo || song_.bpm > maxTempo) fail(toks[1], "tempo must be 20..400 beats per minute");
     song_.beatsPerBar = 4;
     if (toks.size() == 3) {
         std::string_view m = toks[2].text;
         size_t slash = m.find('/');
         if (slash == std::string_view::npos || m.substr(slash + 1) != "4") fail(toks[2], "meter must be N/4");
         song_.beatsPerBar = integer({m.substr(0, slash), toks[2].column});
-        if (song_.beatsPerBar < 1 || song_.beatsPerBar > 16) fail(toks[2], "beats per bar must be 1..16");
+        if (song_.beatsPerBar < 1 || song_.beatsPerBar > maxBeatsPerBar) fail(toks[2], "beats per bar must be 1..16");
     }
 }
 
@@ -167,6 +189,8 @@ void Parser::openInstrument(const std::vector<Token>& toks) {
     if (toks.size() < 2 || toks.size() > 3) fail(toks[0], "write: instrument NAME [KIND]");
     std::string name(toks[1].text);
     if (song_.findInstrument(name) >= 0) fail(toks[1], "instrument '" + name + "' is already defined");
+    if (song_.instruments.size() >= size_t(maxInstruments))
+        fail(toks[0], "a song has at most " + std::to_string(maxInstruments) + " instruments");
     Instrument inst;
     inst.name = name;
     std::string_view kind = toks.size() == 3 ? toks[2].text : "synth";
@@ -182,6 +206,8 @@ void Parser::openPattern(const std::vector<Token>& toks) {
     if (toks.size() < 2 || toks.size() > 3) fail(toks[0], "write: pattern NAME [STEPS]");
     std::string name(toks[1].text);
     if (song_.findPattern(name) >= 0) fail(toks[1], "pattern '" + name + "' is already defined");
+    if (song_.patterns.size() >= size_t(maxPatterns))
+        fail(toks[0], "a song has at most " + std::to_string(maxPatterns) + " patterns");
     Pattern p;
     p.name = name;
     p.steps = toks.size() == 3 ? integer(toks[2]) : song_.stepsPerBar;
@@ -189,6 +215,8 @@ void Parser::openPattern(const std::vector<Token>& toks) {
         fail(toks[2], "pattern length must be a whole number of bars (" + std::to_string(song_.stepsPerBar) +
                           " steps each)");
     }
+    if (p.steps / song_.stepsPerBar > maxSongBars)
+        fail(toks[2], "a pattern lasts at most " + std::to_string(maxSongBars) + " bars, as long as the longest song");
     song_.patterns.push_back(p);
     track_ = {};
     block_ = Block::pattern;
@@ -244,6 +272,7 @@ void Parser::trackLine(const std::vector<Token>& toks) {
         if (star != std::string_view::npos && star > 0) {
             repeat = integer({one.text.substr(star + 1), one.column + int(star) + 1});
             if (repeat < 1) fail(one, "repeat count must be at least 1");
+            if (repeat > p.steps - track_.cells) fail(toks[i], "more than " + std::to_string(p.steps) + " steps");
             one.text = one.text.substr(0, star);
         }
         for (int r = 0; r < repeat; ++r) {
@@ -316,6 +345,8 @@ void Parser::cell(const Token& t) {
         if (plus == std::string_view::npos) plus = s.size();
         int pitch = parseNote(s.substr(start, plus - start));
         if (pitch < 0) fail(t, "not a note: '" + std::string(s.substr(start, plus - start)) + "'");
+        if (track_.sounding.size() >= maxChordNotes)
+            fail(t, "a chord has at most " + std::to_string(maxChordNotes) + " notes");
         track_.sounding.push_back(p.notes.size());
         p.notes.push_back({track_.instrument, track_.cells, 1, pitch, velocity});
         start = plus + 1;
@@ -328,17 +359,23 @@ void Parser::arrangeLine(const std::vector<Token>& toks) {
     std::string_view range = toks[0].text;
     size_t dash = range.find('-');
     if (dash == std::string_view::npos) {
-        e.firstBar = integer(toks[0]);
+        e.firstBar = bar(toks[0]);
+        if (e.firstBar == maxSongBars) fail(toks[0], "bar " + std::to_string(e.firstBar) + " is past the longest song");
         e.endBar = e.firstBar + 1;
     } else {
-        e.firstBar = integer({range.substr(0, dash), toks[0].column});
-        e.endBar = integer({range.substr(dash + 1), toks[0].column});
+        e.firstBar = bar({range.substr(0, dash), toks[0].column});
+        e.endBar = bar({range.substr(dash + 1), toks[0].column});
         if (e.endBar <= e.firstBar) fail(toks[0], "bar range must run forwards");
     }
     if (toks.size() < 2) fail(toks[0], "no patterns for these bars");
     for (size_t i = 1; i < toks.size(); ++i) {
         int p = song_.findPattern(std::string(toks[i].text));
         if (p < 0) fail(toks[i], "unknown pattern '" + std::string(toks[i].text) + "'");
+        patternPlays_ += e.endBar - e.firstBar;
+        if (patternPlays_ > maxPatternPlays) {
+            fail(toks[i], "the arrangement plays more than " + std::to_string(maxPatternPlays) +
+                              " pattern bars (64 patterns in every bar of the longest song)");
+        }
         e.patterns.push_back(p);
     }
     song_.arrangement.push_back(e);
@@ -385,6 +422,51 @@ void Parser::finish() {
             throw SongError(e.line, 1, "bars past the song's end (bar " + std::to_string(song_.bars) + ")");
         }
     }
+    checkLength();
+    checkNoteCount();
+}
+
+// The song's bars, at its tempo, fit in the show.
+void Parser::checkLength() const {
+    const SongClock clock(song_);
+    const double seconds = clock.bars * clock.barSeconds();
+    if (seconds <= maxSongSeconds + 1e-9) return;
+    int line = barsLine_;
+    for (const ArrangeEntry& e : song_.arrangement) {
+        if (song_.bars == 0 && e.endBar == clock.bars) line = e.line;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "%d bars last %.1f s at this tempo; a song lasts at most %.0f s", clock.bars, seconds,
+                  maxSongSeconds);
+    throw SongError(line, 1, text);
+}
+
+// Notes that the arrangement starts, counted per bar of each pattern instead of being played out.
+void Parser::checkNoteCount() const {
+    const int bars = SongClock(song_).bars;
+    // before[p][k]: the notes of pattern p that start in its bars 0 to k - 1.
+    std::vector<std::vector<int64_t>> before(song_.patterns.size());
+    for (size_t p = 0; p < before.size(); ++p) {
+        const Pattern& pattern = song_.patterns[p];
+        before[p].assign(size_t(pattern.steps / song_.stepsPerBar) + 1, 0);
+        for (const PatternNote& note : pattern.notes) ++before[p][size_t(note.step / song_.stepsPerBar) + 1];
+        for (size_t k = 1; k < before[p].size(); ++k) before[p][k] += before[p][k - 1];
+    }
+    auto startedBefore = [&](int p, int64_t bar) {
+        const std::vector<int64_t>& counts = before[size_t(p)];
+        const int64_t barsLong = int64_t(counts.size()) - 1;
+        return bar / barsLong * counts.back() + counts[size_t(bar % barsLong)];
+    };
+    int64_t total = 0;
+    for (const ArrangeEntry& e : song_.arrangement) {
+        const int end = std::min(e.endBar, bars);
+        if (end <= e.firstBar) continue;
+        for (int p : e.patterns) total += startedBefore(p, end) - startedBefore(p, e.firstBar);
+        if (total > maxSongNotes) {
+            throw SongError(e.line, 1, "the arrangement starts more than " + std::to_string(maxSongNotes) +
+                                           " notes by here, the most a song can have");
+        }
+    }
 }
 
 }  // namespace
@@ -392,12 +474,10 @@ void Parser::finish() {
 Song parseSong(std::string_view text) { return Parser().parse(text); }
 
 Song loadSong(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SongError(0, 0, path + ": cannot read");
-    std::ostringstream buf;
-    buf << in.rdbuf();
+    std::string text, error;
+    if (readRegularFile(path, SONG_FILE_LIMIT, text, error) != FileRead::Ok) throw SongError(0, 0, error);
     try {
-        return parseSong(buf.str());
+        return parseSong(text);
     } catch (const SongError& e) {
         throw SongError(e.line, e.column,
                         path + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.what());

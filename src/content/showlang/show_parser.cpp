@@ -2,28 +2,31 @@
 // name a material or a view declared further down), the second reads every statement into the model.
 #include "content/showlang/show_parser.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
+#include "platform/file_read.h"
 
 namespace showlang {
 
 bool readSourceFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    std::string error;
+    if (readRegularFile(path, SOURCE_FILE_LIMIT, text, error) == FileRead::Ok) return true;
+    text = error;
+    return false;
 }
 
 namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 16;
+
+// The loader's reason when it gave one.
+std::string unreadable(const std::string& path, const std::string& reason) {
+    return reason.empty() ? "cannot read '" + path + "'" : reason;
+}
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -37,7 +40,7 @@ public:
     ShowParser(Show& show, const SourceLoader& loader) : ParseContext(show), loader_(loader) {}
 
     void run(const std::string& path) {
-        loadFile(path, SrcPos{}, 0);
+        loadFile(path, SrcPos{path, 0, 0}, 0);  // the main file: its own name stands for the place
         declare();
         define();
     }
@@ -51,7 +54,7 @@ private:
             if (open == path) fail(from, "'" + path + "' includes itself");
         if (depth > MAX_INCLUDE_DEPTH) fail(from, "includes nested deeper than 16 files");
         std::string text;
-        if (!loader_(path, text)) fail(from, "cannot read '" + path + "'");
+        if (!loader_(path, text)) fail(from, unreadable(path, text));
         includeStack_.push_back(path);
         std::istringstream in(text);
         std::string raw;
@@ -196,7 +199,7 @@ private:
                 fail(at(l, 1), "expected a quoted file name, or nothing to open a block of hex lines");
             std::string text;
             std::string path = directoryOf(l.file) + l.tokens[1].text;
-            if (!loader_(path, text)) fail(at(l, 1), "cannot read '" + path + "'");
+            if (!loader_(path, text)) fail(at(l, 1), unreadable(path, text));
             show_.font.assign(text.begin(), text.end());
         } else {
             for (++i; keyword(lines_[i]) != "end"; ++i) appendHex(lines_[i]);

@@ -11,16 +11,27 @@ namespace showlang {
 // Encodes the model. The model must have passed checkShow.
 RawTables writeTables(const Show& show);
 
-// Decodes raw tables into the model, naming every record. Tables that no show source could produce
-// (wrong sizes, counts past the limits, encodings the writer never makes) are refused with an error
-// naming the file and the byte offset.
+// Decodes raw tables into the model, naming every record. Whatever the player accepts is decoded to
+// the show the player would load; where the stored words carry what loading ignores (high bytes of
+// byte values, bytes after the last list) or encode a value another way than the writer does, a
+// warning names the file and byte offset, since building the source again gives other bytes for the
+// same show. Tables the player refuses (wrong sizes, counts past the limits) are refused with an
+// error naming the file and the byte offset.
 bool readTables(const RawTables& tables, Show& show, Diagnostics& diags);
 
-// The six files of a raw tables directory (font.bin only when the show has a font).
-extern const char* const TABLE_FILES[6];
+// Reads the tables of a raw tables directory (font.bin only when there is one). False with `error`
+// naming the file when a table is missing, is not a regular file or is larger than its format allows.
 bool loadTablesDir(const std::string& dir, RawTables& tables, std::string& error);
-// Writes into a fresh directory beside `dir` and renames it into place, so a failed write leaves
-// no partial output.
-bool saveTablesDir(const std::string& dir, const RawTables& tables, std::string& error);
+
+enum class SaveResult {
+    Saved,
+    Refused,  // `dir` is not a directory we may write into: nothing was written
+    Failed,   // writing failed; the tables that were there before are kept
+};
+// Writes the tables into `dir`: a new directory (created with its parents), an empty one, or one that
+// holds only the files of a tables directory, whose tables are then replaced one by one (each written
+// beside its old self and renamed over it), with a stale font.bin removed when the show has no font.
+// Anything else, including a path that is not a directory, is refused and left untouched.
+SaveResult saveTablesDir(const std::string& dir, const RawTables& tables, std::string& error);
 
 }  // namespace showlang

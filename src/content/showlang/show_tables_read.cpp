@@ -1,6 +1,10 @@
-// Stored bytes to the model, for decompile and report. Refuses, with the file and byte offset, any
-// table the writer could not have made, so that what it accepts always builds back byte for byte.
+// Stored bytes to the model, for decompile and report. The words are read as the player loads
+// them: a value kept in a word's low byte ignores the high byte, high parts count modulo 256, low
+// parts are added modulo 65536, and bytes after the last list or event are not read. What loads the
+// same as another encoding is accepted with a warning naming the file and byte offset, because the
+// writer then builds other bytes for the same show; what the player refuses is refused here too.
 #include <algorithm>
+#include <cstdio>
 
 #include "content/showlang/show_tables_format.h"
 #include "texgen/opcode_table.h"
@@ -15,11 +19,20 @@ struct DecodeError {
     std::string message;
 };
 
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+    return text;
+}
+
 class Reader {
 public:
-    Reader(const std::vector<uint8_t>& data, const char* file) : data_(data), file_(file) {}
+    Reader(const std::vector<uint8_t>& data, const char* file, Diagnostics& diags) : data_(data), file_(file), diags_(diags) {}
     [[noreturn]] void fail(const std::string& message) const { throw DecodeError{file_, pos_, message}; }
     [[noreturn]] void failAt(size_t offset, const std::string& message) const { throw DecodeError{file_, offset, message}; }
+    void warnAt(size_t offset, const std::string& message) const {
+        diags_.warn({file_, 0, 0}, "at byte " + std::to_string(offset) + ": " + message);
+    }
     size_t pos() const { return pos_; }
     size_t left() const { return data_.size() - pos_; }
     uint8_t u8(const char* what) {
@@ -36,59 +49,122 @@ public:
         uint32_t lo = u16(what);
         return lo | (static_cast<uint32_t>(u16(what)) << 16);
     }
-    // A word that the writer makes from a value 0..max.
-    uint16_t word(const char* what, uint16_t max = 255) {
-        uint16_t v = u16(what);
-        if (v > max) failAt(pos_ - 2, std::string(what) + " is " + std::to_string(v) + ", expected 0-" + std::to_string(max));
-        return v;
+    // A word of which only the low byte is loaded; `kind` names the value in the warning ("count 3").
+    uint8_t lowByte(const char* what, const char* kind = "value") {
+        const uint16_t w = u16(what);
+        const uint8_t value = static_cast<uint8_t>(w & 0xFF);
+        if (w >> 8)
+            warnAt(pos_ - 2, std::string(what) + " word " + hex(w, 4) + " has high byte " + std::to_string(w >> 8) +
+                                 ", ignored (" + kind + " " + std::to_string(value) + ")");
+        return value;
     }
 
 private:
     const std::vector<uint8_t>& data_;
     const char* file_;
+    Diagnostics& diags_;
     size_t pos_ = 0;
 };
 
-int16_t fromParts(uint16_t high, uint16_t low, bool biased) {
-    uint16_t h = biased ? static_cast<uint16_t>((high + 128) & 0xFF) : high;
-    return static_cast<int16_t>(static_cast<uint16_t>(h << 8 | low));
+// The stored words of one 16-bit field: a high part (column 7, 9, 11, or with the position bias
+// 15, 17, 19) and a low part added to it.
+struct Parts {
+    uint16_t high, low;
+    size_t highAt, lowAt;
+};
+
+// The field as the player loads it: (h mod 256) * 256, less 128 * 256 for a position, then plus the
+// low part modulo 65536.
+int16_t loadedValue(const Parts& p, bool biased) {
+    const uint16_t h = static_cast<uint16_t>((biased ? p.high - 128 : p.high) & 0xFF);
+    return static_cast<int16_t>(static_cast<uint16_t>((h << 8) + p.low));
 }
 
-void readScenes(const std::vector<uint8_t>& data, Show& show) {
-    Reader r(data, "scenes.bin");
-    uint16_t count = r.word("the scene count", MAX_SCENES);
-    show.scenes.resize(count);
-    for (int s = 0; s < count; ++s) {
+void warnParts(const Reader& r, const Parts& p, bool biased, const char* field, int16_t value) {
+    if (p.high >> 8)
+        r.warnAt(p.highAt, std::string("the high part word ") + hex(p.high, 4) + " of " + field + " has high byte " +
+                               std::to_string(p.high >> 8) + ", ignored (" + field + " " + std::to_string(value) + ")");
+    if (p.low > 0xFF) {
+        const uint16_t u = static_cast<uint16_t>(value);
+        const unsigned high = biased ? ((u >> 8) + 128) & 0xFF : u >> 8;
+        r.warnAt(p.lowAt, std::string("the low part word ") + hex(p.low, 4) + " of " + field + " is above 255 and adds " +
+                              "to the high part (" + field + " " + std::to_string(value) + ", built back as high part " +
+                              std::to_string(high) + ", low part " + std::to_string(u & 0xFF) + ")");
+    }
+}
+
+constexpr int COLUMNS = 23;
+constexpr const char* SIZE_NAMES[3] = {"sizeX", "sizeY", "sizeZ"};
+constexpr const char* POS_NAMES[3] = {"posX", "posY", "posZ"};
+
+// The columns (numbered from 1, as stored) whose low byte is a field.
+struct ByteColumn {
+    int column;
+    uint8_t Object::*field;
+};
+constexpr ByteColumn BYTE_COLUMNS[] = {
+    {1, &Object::texRepU}, {2, &Object::texRepV}, {3, &Object::matIdx}, {4, &Object::normMode},
+    {5, &Object::segU},    {6, &Object::segV},    {13, &Object::texIdx}, {14, &Object::shape},
+    {21, &Object::blend},  {22, &Object::linkObj}, {23, &Object::linkMode},
+};
+
+void readObjectColumns(Reader& r, Scene& scene) {
+    const size_t n = scene.objects.size();
+    uint16_t words[COLUMNS][MAX_OBJECTS];
+    size_t at[COLUMNS][MAX_OBJECTS];
+    for (int c = 0; c < COLUMNS; ++c)
+        for (size_t i = 0; i < n; ++i) at[c][i] = r.pos(), words[c][i] = r.u16("an object column value");
+    for (size_t i = 0; i < n; ++i) {
+        Object& o = scene.objects[i];
+        o.where = {"scenes.bin", 0, 0};
+        for (const ByteColumn& b : BYTE_COLUMNS) {
+            const uint16_t w = words[b.column - 1][i];
+            o.*b.field = static_cast<uint8_t>(w & 0xFF);
+            if (w >> 8)
+                r.warnAt(at[b.column - 1][i], "the column " + std::to_string(b.column) + " word " + hex(w, 4) + " of object " +
+                                                std::to_string(i) + " has high byte " + std::to_string(w >> 8) +
+                                                ", ignored (value " + std::to_string(w & 0xFF) + ")");
+        }
+        for (int k = 0; k < 3; ++k) {
+            for (bool biased : {false, true}) {
+                const int high = (biased ? 15 : 7) + 2 * k;  // column number of the high part
+                const Parts p{words[high - 1][i], words[high][i], at[high - 1][i], at[high][i]};
+                int16_t& field = biased ? o.pos[k] : o.size[k];
+                field = loadedValue(p, biased);
+                warnParts(r, p, biased, biased ? POS_NAMES[k] : SIZE_NAMES[k], field);
+            }
+        }
+    }
+}
+
+void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags) {
+    Reader r(data, "scenes.bin", diags);
+    const uint16_t countWord = r.u16("the scene count");
+    const int stored = static_cast<int16_t>(countWord);
+    if (stored > MAX_SCENES) r.failAt(0, "the scene count is " + std::to_string(stored) + ", expected at most 64");
+    if (stored < 0) r.warnAt(0, "the scene count word " + hex(countWord, 4) + " is negative (" + std::to_string(stored) + "), so no scene is loaded");
+    show.scenes.resize(static_cast<size_t>(std::max(stored, 0)));
+    for (size_t s = 0; s < show.scenes.size(); ++s) {
         Scene& scene = show.scenes[s];
         scene.name = "scene" + std::to_string(s);
         scene.where = {"scenes.bin", 0, 0};
-        scene.objects.resize(r.word("an object count", MAX_OBJECTS));
+        scene.objects.resize(r.lowByte("the object count", "count"));
         for (size_t i = 0; i < scene.objects.size(); ++i) scene.objects[i].name = "obj" + std::to_string(i);
-        uint16_t cols[23][MAX_OBJECTS];
-        for (int c = 0; c < 23; ++c)
-            for (size_t i = 0; i < scene.objects.size(); ++i) cols[c][i] = r.word("an object column value");
-        for (size_t i = 0; i < scene.objects.size(); ++i) {
-            Object& o = scene.objects[i];
-            auto b = [&](int c) { return static_cast<uint8_t>(cols[c][i]); };
-            o.texRepU = b(0), o.texRepV = b(1), o.matIdx = b(2), o.normMode = b(3), o.segU = b(4), o.segV = b(5);
-            for (int k = 0; k < 3; ++k) {
-                o.size[k] = fromParts(cols[6 + 2 * k][i], cols[7 + 2 * k][i], false);
-                o.pos[k] = fromParts(cols[14 + 2 * k][i], cols[15 + 2 * k][i], true);
-            }
-            o.texIdx = b(12), o.shape = b(13), o.blend = b(20), o.linkObj = b(21), o.linkMode = b(22);
-            o.where = {"scenes.bin", 0, 0};
-        }
+        readObjectColumns(r, scene);
     }
     for (Scene& scene : show.scenes)
         for (Object& o : scene.objects) {
-            o.modifiers.resize(r.word("a modifier count", MAX_MODIFIERS));
+            const size_t at = r.pos();
+            const uint8_t count = r.lowByte("the modifier count", "count");
+            if (count > MAX_MODIFIERS) r.failAt(at, "a modifier count of " + std::to_string(count) + ", expected at most 64");
+            o.modifiers.resize(count);
             for (Modifier& m : o.modifiers) {
                 for (int16_t& p : m.param) p = static_cast<int16_t>(r.u16("a modifier parameter"));
-                m.kind = static_cast<uint8_t>(r.word("a modifier kind"));
+                m.kind = r.lowByte("the modifier kind", "kind");
                 m.where = o.where;
             }
         }
-    if (r.left()) r.fail("the stream goes on after the last modifier list");
+    if (r.left()) r.warnAt(r.pos(), std::to_string(r.left()) + " bytes after the last modifier list are not read, ignored");
 }
 
 Clock readClock(Reader& r) {
@@ -99,13 +175,19 @@ Clock readClock(Reader& r) {
     return c;
 }
 
-void readTimeline(const std::vector<uint8_t>& data, Show& show) {
-    Reader r(data, "timeline.bin");
-    uint32_t count = r.u32("the event count");
-    if (count > MAX_EVENTS) r.failAt(0, "the event count is " + std::to_string(count) + ", expected 0-255");
-    if (data.size() != 4 + count * EVENT_BYTES)
-        r.failAt(data.size(), "expected " + std::to_string(4 + count * EVENT_BYTES) + " bytes for " +
-                                  std::to_string(count) + " events, found " + std::to_string(data.size()));
+void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags) {
+    Reader r(data, "timeline.bin", diags);
+    const uint32_t countWord = r.u32("the event count");
+    const uint32_t count = countWord & 0xFF;
+    if (countWord >> 8)
+        r.warnAt(0, "the event count " + hex(countWord, 8) + " has high bytes " + hex(countWord >> 8, 6) +
+                        ", ignored (count " + std::to_string(count) + ")");
+    const size_t needed = 4 + count * EVENT_BYTES;
+    if (data.size() < needed)
+        r.failAt(data.size(), "expected " + std::to_string(needed) + " bytes for " + std::to_string(count) + " events, found " +
+                                  std::to_string(data.size()));
+    if (data.size() > needed)
+        r.warnAt(needed, std::to_string(data.size() - needed) + " bytes after the last event are not read, ignored");
     show.events.resize(count);
     for (Event& e : show.events) {
         e.where = {"timeline.bin", 0, 0};
@@ -125,45 +207,66 @@ void readTimeline(const std::vector<uint8_t>& data, Show& show) {
     }
 }
 
-void readTextures(const std::vector<uint8_t>& data, Show& show) {
-    Reader whole(data, "textures.bin");
+Texture readProgram(Reader& r, size_t index) {
+    Texture t;
+    t.name = "tex" + std::to_string(index);
+    t.where = {"textures.bin", 0, 0};
+    uint8_t steps = r.u8("a step count");
+    t.emptyWithZero = steps == 0;
+    t.slotMode = r.u8("a slot mode");
+    t.sizeCode = r.u8("a size code");
+    for (int k = 1; k < steps; ++k) {
+        TexInstruction ins;
+        ins.where = t.where;
+        size_t at = r.pos();
+        ins.opcode = r.u8("an opcode");
+        if (ins.opcode >= TEX_OPCODE_COUNT) r.failAt(at, "opcode " + std::to_string(ins.opcode) + " is not 0-61");
+        for (uint32_t n = 0; n < TEX_OP_ARG_COUNT[ins.opcode]; ++n) ins.operands.push_back(r.u8("an operand"));
+        if (ins.opcode == TEX_OP_TXTOUT)
+            for (uint8_t c; (c = r.u8("the end of a TxtOut text")) != 0;) ins.text += static_cast<char>(c);
+        t.instructions.push_back(std::move(ins));
+    }
+    return t;
+}
+
+void readTextures(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags) {
+    Reader whole(data, "textures.bin", diags);
     const size_t tail = 1 + 4 + TEX_OPCODE_COUNT * 4;
     if (data.size() < tail) whole.failAt(0, "too short for the program count and the operand-count table");
     const size_t streamEnd = data.size() - tail;
     if (data[streamEnd] != 0) whole.failAt(streamEnd, "expected the zero byte after the program stream");
     std::vector<uint8_t> rest(data.begin() + static_cast<long>(streamEnd) + 1, data.end());
-    Reader r2(rest, "textures.bin");
-    uint32_t programCount = r2.u32("the program count");
+    Reader r2(rest, "textures.bin", diags);
+    const uint32_t programCount = r2.u32("the program count");
     for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
         if (r2.u32("an operand count") != TEX_OP_ARG_COUNT[i])
             whole.failAt(streamEnd + 5 + i * 4, "operand count of opcode " + std::to_string(i) + " differs from the engine's");
+    // The player runs programCount - 2 programs, none for a count below 2.
+    if (programCount < 2)
+        whole.warnAt(streamEnd + 1, "the program count " + std::to_string(programCount) +
+                                        " is below 2, so no program runs (built back as 2)");
+    const size_t runCount = programCount < 2 ? 0 : programCount - 2;
     std::vector<uint8_t> stream(data.begin(), data.begin() + static_cast<long>(streamEnd));
-    Reader r(stream, "textures.bin");
-    while (r.left()) {
-        Texture t;
-        t.name = "tex" + std::to_string(show.textures.size());
-        t.where = {"textures.bin", 0, 0};
-        uint8_t steps = r.u8("a step count");
-        t.emptyWithZero = steps == 0;
-        t.slotMode = r.u8("a slot mode");
-        t.sizeCode = r.u8("a size code");
-        for (int k = 1; k < steps; ++k) {
-            TexInstruction ins;
-            ins.where = t.where;
-            size_t at = r.pos();
-            ins.opcode = r.u8("an opcode");
-            if (ins.opcode >= TEX_OPCODE_COUNT) r.failAt(at, "opcode " + std::to_string(ins.opcode) + " is not 0-61");
-            for (uint32_t n = 0; n < TEX_OP_ARG_COUNT[ins.opcode]; ++n) ins.operands.push_back(r.u8("an operand"));
-            if (ins.opcode == TEX_OP_TXTOUT)
-                for (uint8_t c; (c = r.u8("the end of a TxtOut text")) != 0;) ins.text += static_cast<char>(c);
-            t.instructions.push_back(std::move(ins));
-        }
-        show.textures.push_back(std::move(t));
+    Reader r(stream, "textures.bin", diags);
+    for (size_t k = 0; k < runCount; ++k) {
+        if (!r.left())
+            whole.failAt(streamEnd + 1, "the program count is " + std::to_string(programCount) + ", expected 2 to " +
+                                            std::to_string(show.textures.size() + 2) + " (programs + 2)");
+        show.textures.push_back(readProgram(r, k));
     }
-    if (programCount < 2 || programCount - 2 > show.textures.size())
-        whole.failAt(streamEnd + 1, "the program count is " + std::to_string(programCount) + ", expected 2 to " +
-                                        std::to_string(show.textures.size() + 2) + " (programs + 2)");
-    for (size_t i = programCount - 2; i < show.textures.size(); ++i) show.textures[i].spare = true;
+    // Spare programs follow; the player never reads them, so bytes that are not whole programs are
+    // dropped with a warning rather than refused.
+    while (r.left()) {
+        const size_t at = r.pos();
+        try {
+            show.textures.push_back(readProgram(r, show.textures.size()));
+            show.textures.back().spare = true;
+        } catch (const DecodeError&) {
+            whole.warnAt(at, std::to_string(stream.size() - at) + " bytes after the programs that run are not whole "
+                                                                  "programs, ignored");
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -172,8 +275,8 @@ bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
     show = Show{};
     show.pathNames.resize(256);
     try {
-        readScenes(tables.scenes, show);
-        Reader m(tables.materials, "materials.bin");
+        readScenes(tables.scenes, show, diags);
+        Reader m(tables.materials, "materials.bin", diags);
         if (tables.materials.size() != MATERIAL_COUNT * MATERIAL_BYTES)
             m.failAt(tables.materials.size(), "expected 4080 bytes (255 records of 16)");
         show.materials.resize(MATERIAL_COUNT);
@@ -181,17 +284,17 @@ bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
             show.materials[i].name = "mat" + std::to_string(i);
             std::copy_n(tables.materials.begin() + i * MATERIAL_BYTES, MATERIAL_BYTES, show.materials[i].bytes.begin());
         }
-        Reader p(tables.presets, "presets.bin");
+        Reader p(tables.presets, "presets.bin", diags);
         if (tables.presets.size() != PRESET_COUNT * 16) p.failAt(tables.presets.size(), "expected 4064 bytes (254 presets of 16)");
         show.presets.resize(PRESET_COUNT);
         for (Preset& preset : show.presets) {
             preset.name = "cam" + std::to_string(&preset - show.presets.data());
             for (int16_t& v : preset.s) v = static_cast<int16_t>(p.u16("a preset value"));
         }
-        readTimeline(tables.timeline, show);
-        readTextures(tables.textures, show);
+        readTimeline(tables.timeline, show, diags);
+        readTextures(tables.textures, show, diags);
         if (!tables.font.empty() && tables.font.size() != FONT_BYTES) {
-            Reader f(tables.font, "font.bin");
+            Reader f(tables.font, "font.bin", diags);
             f.failAt(tables.font.size(), "expected 1285 bytes");
         }
         show.font = tables.font;

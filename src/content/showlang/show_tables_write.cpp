@@ -1,17 +1,10 @@
 // Model to stored bytes. Every value has one encoding: byte columns and kinds with a zero high byte,
 // sizes and positions as high and low parts of 0-255, times as given. The reader accepts exactly
 // these encodings, which is what makes decompile followed by build give back the same bytes.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "content/showlang/show_tables_format.h"
 #include "texgen/opcode_table.h"
 
 namespace showlang {
-
-const char* const TABLE_FILES[6] = {"scenes.bin", "materials.bin", "presets.bin",
-                                    "timeline.bin", "textures.bin", "font.bin"};
 
 namespace {
 
@@ -135,62 +128,6 @@ RawTables writeTables(const Show& show) {
     t.textures = writeTextures(show);
     t.font = show.font;
     return t;
-}
-
-namespace fs = std::filesystem;
-
-bool loadTablesDir(const std::string& dir, RawTables& tables, std::string& error) {
-    std::vector<uint8_t>* targets[6] = {&tables.scenes, &tables.materials, &tables.presets,
-                                        &tables.timeline, &tables.textures, &tables.font};
-    for (int i = 0; i < 6; ++i) {
-        fs::path p = fs::path(dir) / TABLE_FILES[i];
-        std::ifstream in(p, std::ios::binary);
-        if (!in) {
-            if (i == 5) continue;  // the font is optional
-            error = "cannot read " + p.string();
-            return false;
-        }
-        targets[i]->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return true;
-}
-
-bool saveTablesDir(const std::string& dir, const RawTables& tables, std::string& error) {
-    const std::vector<uint8_t>* sources[6] = {&tables.scenes, &tables.materials, &tables.presets,
-                                              &tables.timeline, &tables.textures, &tables.font};
-    fs::path target = fs::path(dir).lexically_normal();
-    if (target.filename().empty()) target = target.parent_path();
-    fs::path temp = target;
-    temp += ".showc-tmp";
-    std::error_code ec;
-    fs::remove_all(temp, ec);
-    if (!fs::create_directories(temp, ec)) {
-        error = "cannot create " + temp.string() + ": " + ec.message();
-        return false;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (i == 5 && sources[i]->empty()) continue;
-        std::ofstream out(temp / TABLE_FILES[i], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(sources[i]->data()), static_cast<std::streamsize>(sources[i]->size()));
-        if (!out) {
-            error = "cannot write " + (temp / TABLE_FILES[i]).string();
-            fs::remove_all(temp, ec);
-            return false;
-        }
-    }
-    // Replace the old directory only once the new one is complete.
-    fs::path old = target;
-    old += ".showc-old";
-    fs::remove_all(old, ec);
-    if (fs::exists(target)) fs::rename(target, old, ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot move the tables into " + target.string() + ": " + ec.message();
-        fs::remove_all(temp, ec);
-        return false;
-    }
-    fs::remove_all(old, ec);
-    return true;
 }
 
 }  // namespace showlang

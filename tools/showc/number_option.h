@@ -1,0 +1,19 @@
+// The numeric options of showc's commands. A value is taken only when it is a whole parse of the
+// text, finite and inside the option's range; otherwise the message names the option, the text and
+// the range it takes, as the player's options do.
+#pragma once
+#include <string>
+
+#include "app/shell.h"
+
+struct NumberRange {
+    double min, max;
+    bool whole;        // integers only
+    const char* unit;  // appended to the range in messages: " seconds", or ""
+};
+
+constexpr NumberRange SHOW_TIME_RANGE{0, SHOW_LENGTH_MS / 1000.0, false, " seconds"};
+constexpr NumberRange FRAME_RATE_RANGE{1, 1000, true, ""};
+
+bool parseNumber(const char* option, const char* text, const NumberRange& range, double& value, std::string& error);
+bool parseNumber(const char* option, const char* text, const NumberRange& range, int& value, std::string& error);
