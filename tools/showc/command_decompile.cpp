@@ -19,8 +19,7 @@ int commandDecompile(int argc, char** argv) {
     showlang::Diagnostics diags;
     std::string source;
     bool ok = showlang::decompileTables(tables, source, diags);
-    for (const auto& d : diags.list)
-        if (!d.warning) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+    for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
     if (!ok) return 2;
     std::fputs(source.c_str(), stdout);
     return 0;

@@ -15,7 +15,13 @@ bool compileShow(const std::string& path, RawTables& tables, Diagnostics& diags,
 
 bool decompileTables(const RawTables& tables, std::string& source, Diagnostics& diags) {
     Show show;
-    if (!readTables(tables, show, diags) || !checkShow(show, diags)) return false;
+    if (!readTables(tables, show, diags)) return false;
+    // The checker's warnings are advice on writing a show; here only its errors matter.
+    Diagnostics check;
+    const bool checked = checkShow(show, check);
+    for (Diagnostic& d : check.list)
+        if (!d.warning) diags.list.push_back(std::move(d));
+    if (!checked) return false;
     nameForPrinting(show);
     source = printShow(show);
     return true;

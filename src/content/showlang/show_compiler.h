@@ -12,7 +12,9 @@ namespace showlang {
 bool compileShow(const std::string& path, RawTables& tables, Diagnostics& diags,
                  const SourceLoader& loader = readSourceFile);
 
-// Raw tables to source that builds back to the same bytes. False when the tables are not valid.
+// Raw tables to source that builds back to tables the player loads the same, byte for byte the same
+// unless `diags` holds warnings about stored words that the player ignores or reads another way than
+// the writer encodes them. False when the tables are not valid.
 bool decompileTables(const RawTables& tables, std::string& source, Diagnostics& diags);
 
 // Counts and the features used against all that exist.

@@ -1,0 +1,262 @@
+// showc and the player as a user runs them, on hostile paths and values: an output that already
+// holds other things, inputs that are directories, devices, pipes or too large, and probe times that
+// are not numbers in the show. Each run is the built program with its exit code and its stderr.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path buildDir() {
+    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
+    return fs::absolute(dir ? dir : ".");
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Outcome {
+    int exit = -1;
+    std::string out, err;
+};
+
+// Runs `program args` in the build directory; a run that hangs is stopped after a minute.
+Outcome run(const fs::path& scratch, const std::string& program, const std::string& args) {
+    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    const std::string command = "cd '" + buildDir().string() + "' && timeout 60 ./" + program + " " + args + " > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readText(out);
+    r.err = readText(err);
+    return r;
+}
+
+const std::string FEATURE_SHOW = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"showc", "vortelle"})
+            if (!fs::exists(buildDir() / program)) GTEST_SKIP() << "no " << program << " in " << buildDir();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = fs::temp_directory_path() / ("showc-command-" + std::to_string(::getpid())) / info->name();
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch.parent_path()); }
+
+    // A tables directory of the feature show.
+    fs::path tables(const std::string& name) {
+        const fs::path dir = scratch / name;
+        EXPECT_EQ(run(scratch, "showc", "build '" + FEATURE_SHOW + "' -o '" + dir.string() + "'").exit, 0);
+        return dir;
+    }
+    fs::path scratch;
+};
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> TABLES = {"materials.bin", "presets.bin", "scenes.bin", "textures.bin", "timeline.bin"};
+
+// Both writers of a tables directory, on the same terms.
+struct Writer {
+    const char* name;
+    std::string (*args)(const fs::path& out);
+};
+const Writer WRITERS[] = {
+    {"showc", [](const fs::path& out) { return "build '" + FEATURE_SHOW + "' -o '" + out.string() + "'"; }},
+    {"vortelle", [](const fs::path& out) { return "--dump-show '" + out.string() + "'"; }},
+};
+
+TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path& scratch)> prepare;  // returns the output path
+        int exit;
+        const char* message;                                 // part of stderr; empty for success
+        std::vector<std::string> after;                      // the directory's entries afterwards
+    } cases[] = {
+        {"a new directory and its parents", [](const fs::path& s) { return s / "a" / "b"; }, 0, "", TABLES},
+        {"an empty directory", [](const fs::path& s) { return fs::create_directory(s / "e"), s / "e"; }, 0, "", TABLES},
+        {"tables of an earlier build, a stale font and a temporary file left by a crash",
+         [](const fs::path& s) {
+             fs::create_directory(s / "t");
+             for (const char* n : {"scenes.bin", "timeline.bin", "font.bin", ".scenes.bin.showc-new"}) writeText(s / "t" / n, "old");
+             return s / "t";
+         },
+         0, "", TABLES},
+        {"a directory that holds something else",
+         [](const fs::path& s) {
+             fs::create_directory(s / "k");
+             writeText(s / "k" / "notes.txt", "precious");
+             writeText(s / "k" / "scenes.bin", "old");
+             return s / "k";
+         },
+         2, "will not write the tables into {}: it holds notes.txt, which is not a table", {"notes.txt", "scenes.bin"}},
+        {"a table name that is a directory",
+         [](const fs::path& s) { return fs::create_directories(s / "d" / "scenes.bin"), s / "d"; }, 2,
+         "will not write the tables into {}: it holds scenes.bin, which is not a regular file", {"scenes.bin"}},
+        {"a regular file", [](const fs::path& s) { return writeText(s / "f.txt", "precious"), s / "f.txt"; }, 2,
+         "will not write the tables into {}: it is a file, not a directory", {}},
+        {"a link to nothing", [](const fs::path& s) { return fs::create_symlink(s / "none", s / "l"), s / "l"; }, 2,
+         "will not write the tables into {}: it is a symbolic link to nothing", {}},
+        {"a device", [](const fs::path&) { return fs::path("/dev/null"); }, 2,
+         "will not write the tables into /dev/null: it is not a directory", {}},
+    };
+    for (const Writer& writer : WRITERS)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ": " + c.what);
+            fs::remove_all(scratch / "w");
+            fs::create_directory(scratch / "w");
+            const fs::path out = c.prepare(scratch / "w");
+            const Outcome r = run(scratch, writer.name, writer.args(out));
+            EXPECT_EQ(r.exit, c.exit) << r.err;
+            std::string message = c.message;
+            if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, out.string());
+            if (!message.empty()) {
+                EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+            }
+            if (fs::is_directory(out)) {
+                EXPECT_EQ(entries(out), c.after);
+            }
+            if (fs::is_regular_file(out)) {
+                EXPECT_EQ(readText(out), "precious");
+            }
+            if (fs::exists(out / "notes.txt")) {
+                EXPECT_EQ(readText(out / "notes.txt"), "precious");
+            }
+            if (fs::is_regular_file(out / "scenes.bin")) {
+                EXPECT_EQ(readText(out / "scenes.bin") == "old", c.exit != 0) << "tables are replaced only when written";
+            }
+        }
+}
+
+TEST_F(CommandTest, UnreadableInputsAreRefusedWithTheirNameAndWhy) {
+    const fs::path good = tables("good");
+    auto copyTables = [&](const std::string& name) {
+        fs::copy(good, scratch / name);
+        return scratch / name;
+    };
+    const fs::path sceneDir = copyTables("scene-dir"), textureDir = copyTables("texture-dir");
+    const fs::path zeroFont = copyTables("zero-font"), longTimeline = copyTables("long-timeline");
+    for (const fs::path& dir : {sceneDir / "scenes.bin", textureDir / "textures.bin"}) fs::remove(dir), fs::create_directory(dir);
+    fs::create_symlink("/dev/zero", zeroFont / "font.bin");
+    writeText(longTimeline / "timeline.bin", std::string(46160, '\0'));
+    const fs::path src = scratch / "src";
+    fs::create_directories(src / "sub");
+    fs::create_symlink("/dev/zero", src / "zero.show");
+    writeText(src / "include-dir.show", "include \"sub\"\n");
+    writeText(src / "include-zero.show", "include \"zero.show\"\n");
+    writeText(src / "font-zero.show", "font \"zero.show\"\n");
+    writeText(src / "big.show", std::string((4u << 20) + 1, '#'));
+    ASSERT_EQ(::mkfifo((src / "pipe.show").c_str(), 0600), 0);
+    const std::string out = " -o '" + (scratch / "out").string() + "'";
+    struct Case {
+        const char* program;
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"showc", "decompile " + sceneDir.string(), sceneDir.string() + "/scenes.bin is a directory"},
+        {"showc", "report " + sceneDir.string(), sceneDir.string() + "/scenes.bin is a directory"},
+        {"showc", "texture " + textureDir.string() + " --slot 0 --png x.png", textureDir.string() + "/textures.bin is a directory"},
+        {"showc", "decompile " + zeroFont.string(), zeroFont.string() + "/font.bin is not a regular file"},
+        {"showc", "probe state " + zeroFont.string() + " --times 0", zeroFont.string() + "/font.bin is not a regular file"},
+        {"vortelle", "--show " + zeroFont.string() + " --render x.png --time 0", zeroFont.string() + "/font.bin is not a regular file"},
+        {"showc", "decompile " + longTimeline.string(),
+         longTimeline.string() + "/timeline.bin is larger than 46159 bytes, the most a timeline can be"},
+        {"showc", "build " + src.string() + out, src.string() + ": error: " + src.string() + " is a directory"},
+        {"showc", "build /dev/zero" + out, "/dev/zero is not a regular file"},
+        {"showc", "build " + (src / "include-dir.show").string() + out, "include-dir.show:1:9: error: " + src.string() + "/sub is a directory"},
+        {"showc", "build " + (src / "include-zero.show").string() + out, "include-zero.show:1:9: error: " + src.string() + "/zero.show is not a regular file"},
+        {"showc", "build " + (src / "font-zero.show").string() + out, "font-zero.show:1:6: error: " + src.string() + "/zero.show is not a regular file"},
+        {"showc", "build " + (src / "pipe.show").string() + out, "pipe.show is not a regular file"},
+        {"showc", "build " + (src / "big.show").string() + out, "big.show is larger than 4194304 bytes, the most a show source can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.args);
+        const Outcome r = run(scratch, c.program, c.args);
+        EXPECT_EQ(r.exit, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
+TEST_F(CommandTest, ProbeNumbersOutsideTheShowAreRefusedWithTheirRange) {
+    const std::string dir = tables("t").string();
+    const std::string mesh = "probe mesh " + dir + " --scene 0 --object 0 ";
+    const std::string state = "probe state " + dir + " ";
+    const std::string seconds = "give a number from 0 to 154 seconds";
+    const std::string rate = "give a whole number from 1 to 1000";
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {mesh + "--time nan", "--time: 'nan' is not a finite number; " + seconds},
+        {mesh + "--time inf", "--time: 'inf' is not a finite number; " + seconds},
+        {mesh + "--time 5e9", "--time: '5e9' is out of range; " + seconds},
+        {mesh + "--time -1", "--time: '-1' is out of range; " + seconds},
+        {mesh + "--time 1e999", "--time: '1e999' is not a number; " + seconds},
+        {mesh + "--time 3s", "--time: '3s' is not a number; " + seconds},
+        {mesh + "--fps 5e9", "--fps: '5e9' is out of range; " + rate},
+        {"probe mesh " + dir + " --scene 64 --object 0", "--scene: '64' is out of range; give a whole number from 0 to 63"},
+        {state + "--times 1,nan", "--times: 'nan' is not a finite number; " + seconds + ", like 0,1.5,10"},
+        {state + "--times inf", "--times: 'inf' is not a finite number; " + seconds},
+        {state + "--times 0,5e9", "--times: '5e9' is out of range; " + seconds},
+        {state + "--times 1,,2", "--times: '' is not a number; " + seconds},
+        {state + "--times 1 --fps inf", "--fps: 'inf' is not a finite number; " + rate},
+        {state + "--times 1 --fps 5e9", "--fps: '5e9' is out of range; " + rate},
+        {state + "--times 1 --fps 60abc", "--fps: '60abc' is not a number; " + rate},
+        {state + "--times 1 --fps 2.5", "--fps: '2.5' is not a whole number; " + rate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(scratch, "showc", c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    const Outcome ok = run(scratch, "showc", state + "--times 0,0.5 --fps 10");
+    EXPECT_EQ(ok.exit, 0) << ok.err;
+    EXPECT_NE(ok.out.find("\"time\": 0.5"), std::string::npos) << ok.out.substr(0, 200);
+}
+
+// A stored high byte that the player ignores: decompile and report say so on stderr, naming the file
+// and the offset, and still do their work.
+TEST_F(CommandTest, IgnoredStoredBytesAreWarnedAboutAndTheOutputStillComes) {
+    const fs::path dir = tables("t");
+    std::string scenes = readText(dir / "scenes.bin");
+    scenes[3] = 1;  // the high byte of scene 0's object count
+    writeText(dir / "scenes.bin", scenes);
+    const std::string warning = "scenes.bin: warning: at byte 2: the object count word 0x01";
+    const Outcome decompiled = run(scratch, "showc", "decompile " + dir.string());
+    EXPECT_EQ(decompiled.exit, 0) << decompiled.err;
+    EXPECT_NE(decompiled.err.find(warning), std::string::npos) << decompiled.err;
+    EXPECT_NE(decompiled.out.find("scene scene0"), std::string::npos);
+    EXPECT_EQ(decompiled.err.find("no evaluator"), std::string::npos) << "advice on writing shows is report's business";
+    const Outcome report = run(scratch, "showc", "report " + dir.string());
+    EXPECT_EQ(report.exit, 0) << report.err;
+    EXPECT_NE(report.err.find(warning), std::string::npos) << report.err;
+    EXPECT_FALSE(report.out.empty());
+}
+
+}  // namespace
