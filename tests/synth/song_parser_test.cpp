@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "render.h"
 #include "song_parser.h"
@@ -101,6 +106,24 @@ const BadSong badSongs[] = {
     {"unclosed block", "tempo 125\ninstrument a\n  gain -3\n", 2, 1, "not closed"},
     {"stray end", "end\n", 1, 1, "without an open block"},
     {"backwards automation", "instrument a\nend\nautomate a cutoff 0:200 8:900 4:300\n", 3, 31, "forwards"},
+    // Counts are bounded by what a 154-second song needs.
+    {"bars past the longest song", "bars 65536\n", 1, 6, "bar 65536 is past the longest song (1026 bars"},
+    {"song longer than the show", "bars 81\n", 1, 1, "81 bars last 155.5 s at this tempo; a song lasts at most 154 s"},
+    {"fast song longer than the show", "tempo 400 1/4\nbars 1027\n", 2, 6, "bar 1027 is past the longest song"},
+    {"arrangement past the longest song",
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-65536 p\nend\n", 8, 3,
+     "bar 65536 is past the longest song"},
+    {"arrangement longer than the show",
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-100 p\nend\n", 8, 1,
+     "100 bars last 192.0 s at this tempo"},
+    {"pattern longer than the longest song", "steps 4\npattern p 8000\nend\n", 2, 11, "a pattern lasts at most 1026 bars"},
+    {"repeat past the pattern", "steps 4\ninstrument a\nend\npattern p\n  a A1*2000000000\nend\n", 5, 5, "more than 4 steps"},
+    {"chord of 17 notes",
+     "steps 1\ninstrument a\nend\npattern p\n  a C4+D4+E4+F4+G4+A4+B4+C5+D5+E5+F5+G5+A5+B5+C6+D6+E6\nend\n", 5, 5,
+     "a chord has at most 16 notes"},
+    {"sections going backwards", "section 8 Later\nsection 4 Earlier\n", 2, 9, "sections must go forwards"},
+    {"tail that is not a number", "tail nan\n", 1, 6, "expected a number"},
+    {"automation to infinity", "instrument a\nend\nautomate a volume 0:inf\n", 3, 19, "expected a number"},
 };
 
 class MalformedSong : public ::testing::TestWithParam<BadSong> {};
@@ -123,6 +146,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedSong, ::testing::ValuesIn(badSongs),
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// Songs that ask for more than a 154-second song can hold, built in code because they are long.
+TEST(SongParser, SizesPastTheLongestSongAreRefusedWithTheirLine) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    std::string instruments;
+    for (int i = 0; i <= maxInstruments; ++i) instruments += "instrument i" + std::to_string(i) + "\nend\n";
+    std::string patterns = "steps 1\n";
+    for (int i = 0; i <= maxPatterns; ++i) patterns += "pattern p" + std::to_string(i) + "\nend\n";
+    // 16 notes in each of 16 steps: 256 a bar, 20480 over the show's 80 bars.
+    const std::string chords = "instrument a\nend\npattern p\n" + repeat("  a C4+D4+E4+F4+G4+A4+B4+C5+D5+E5+F5+G5+A5+B5+C6+D6\n", 16) +
+                               "end\narrange\n  0-40 p\n  40-80 p\nend\n";
+    const std::string plays = "steps 1\ninstrument a\nend\npattern p\n  a .\nend\narrange\n  0-1026" + repeat(" p", 65) + "\nend\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        std::string message;
+    } cases[] = {
+        {"65 instruments", instruments, 2 * maxInstruments + 1, "a song has at most 64 instruments"},
+        {"257 patterns", patterns, 2 * maxPatterns + 2, "a song has at most 256 patterns"},
+        {"20480 notes", chords, 23, "the arrangement starts more than 15400 notes by here"},
+        {"65 patterns in every bar", plays, 8, "the arrangement plays more than 65664 pattern bars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            parseSong(c.text);
+            ADD_FAILURE() << "parsed without error";
+        } catch (const SongError& e) {
+            EXPECT_EQ(e.line, c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The longest song at the fastest tempo is a song.
+    EXPECT_NO_THROW(parseSong("tempo 400 1/4\nbars 1026\n"));
+    EXPECT_NO_THROW(parseSong("bars 80\n"));
+}
+
+TEST(SongParser, OnlyRegularFilesOfAtMostFourMiBAreRead) {
+    const std::string dir = ::testing::TempDir() + "song-files-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/folder.song");
+    std::filesystem::remove(dir + "/zero.song");
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero.song");
+    std::ofstream(dir + "/big.song") << std::string((4u << 20) + 1, '#');
+    const std::pair<std::string, std::string> cases[] = {
+        {dir + "/folder.song", dir + "/folder.song is a directory"},
+        {dir + "/zero.song", dir + "/zero.song is not a regular file"},
+        {dir + "/big.song", dir + "/big.song is larger than 4194304 bytes, the most a song can be"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            loadSong(path);
+            ADD_FAILURE() << "read";
+        } catch (const SongError& e) {
+            EXPECT_EQ(e.line, 0);
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
 
 TEST(SongParser, FileErrorsNameThePath) {
     try {
