@@ -103,7 +103,7 @@ TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
         {"tables of an earlier build, a stale font and a temporary file left by a crash",
          [](const fs::path& s) {
              fs::create_directory(s / "t");
-             for (const char* n : {"scenes.bin", "timeline.bin", "font.bin", ".scenes.bin.showc-new"}) writeText(s / "t" / n, "old");
+             for (const char* n : {"scenes.bin", "timeline.bin", "font.bin", ".scenes.bin.showc-new", ".font.bin.showc-new"}) writeText(s / "t" / n, "old");
              return s / "t";
          },
          0, "", TABLES},

@@ -109,6 +109,7 @@ SaveResult saveTablesDir(const std::string& dirName, const RawTables& tables, st
             return SaveResult::Failed;
         }
     }
+    removeTemps(dir);  // one an interrupted earlier build left, for a table this show does not have
     return SaveResult::Saved;
 }
 

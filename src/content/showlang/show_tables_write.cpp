@@ -1,6 +1,6 @@
 // Model to stored bytes. Every value has one encoding: byte columns and kinds with a zero high byte,
-// sizes and positions as high and low parts of 0-255, times as given. The reader accepts exactly
-// these encodings, which is what makes decompile followed by build give back the same bytes.
+// sizes and positions as high and low parts of 0-255, times as given. Decompile followed by build
+// gives back the same bytes for tables in these encodings; the reader warns about any other.
 #include "content/showlang/show_tables_format.h"
 #include "texgen/opcode_table.h"
 
