@@ -1,0 +1,46 @@
+// `showc decompile` on untrusted tables (input: table_framing.h): the table reader and the
+// printer. Tables it accepts must print as source that compiles back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/showlang/show_compiler.h"
+#include "table_framing.h"
+
+namespace {
+
+const char* const TABLE_NAMES[FRAMED_TABLES] = {"scenes", "materials", "presets", "timeline", "textures", "font"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    showlang::RawTables tables;
+    std::vector<uint8_t>* parts[FRAMED_TABLES] = {&tables.scenes, &tables.materials, &tables.presets,
+                                                  &tables.timeline, &tables.textures, &tables.font};
+    splitFramedTables(data, size, parts);
+    std::string source;
+    showlang::Diagnostics diags;
+    const bool printed = showlang::decompileTables(tables, source, diags);
+    if (printed == diags.hasErrors()) __builtin_trap();
+    if (!printed) return 0;
+
+    const showlang::SourceLoader loader = [&source](const std::string& path, std::string& text) {
+        return path == "/show/main.show" && (text = source, true);
+    };
+    showlang::RawTables rebuilt;
+    showlang::Diagnostics rebuildDiags;
+    if (!showlang::compileShow("/show/main.show", rebuilt, rebuildDiags, loader)) {
+        for (const auto& d : rebuildDiags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+        __builtin_trap();
+    }
+    const std::vector<uint8_t>* again[FRAMED_TABLES] = {&rebuilt.scenes, &rebuilt.materials, &rebuilt.presets,
+                                                        &rebuilt.timeline, &rebuilt.textures, &rebuilt.font};
+    for (int t = 0; t < FRAMED_TABLES; ++t)
+        if (*again[t] != *parts[t]) {
+            std::fprintf(stderr, "%s.bin does not build back to the same bytes\n", TABLE_NAMES[t]);
+            __builtin_trap();
+        }
+    return 0;
+}
