@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,17 +55,20 @@ struct Launch {
 // Runs the player to its end (killing it after a minute), stdout and stderr into one file.
 Outcome runPlayer(const Launch& l) {
     const fs::path log = l.cwd / "player.log";
+    const std::string exe = player().string();  // before the child changes directory
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(l.cwd.c_str()) != 0) _exit(127);
+        if (chdir(l.cwd.c_str()) != 0) {
+            std::perror("chdir");
+            _exit(127);
+        }
         for (const auto& [name, value] : l.env) value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
-        std::vector<char*> argv{const_cast<char*>(player().c_str())};
-        const std::string exe = player().string();
-        argv[0] = const_cast<char*>(exe.c_str());
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
+        std::perror(argv[0]);
         _exit(127);
     }
     Outcome run;
