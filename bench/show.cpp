@@ -1,0 +1,92 @@
+// The built-in show's budget, frame by frame: the texture stage, then every frame at 60 frames a
+// second on the recording null device, so the figures are the processor's work alone (director,
+// mesh building, submission), and the triangles each frame sends. Prints one line per section
+// (eight bars) and the whole show.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/offscreen.h"
+#include "app/shell.h"
+#include "content/builtin_show.h"
+#include "content/show_tables.h"
+#include "content/tempo.h"
+#include "platform/gfx.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "render/frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+    int frames = 0;
+    double totalMs = 0, worstMs = 0;
+    double triangles = 0;
+    uint32_t worstTriangles = 0;
+
+    void add(double ms, uint32_t tris) {
+        ++frames;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        triangles += tris;
+        worstTriangles = std::max(worstTriangles, tris);
+    }
+    void print(const char* name) const {
+        std::printf("%-14s %5d frames  %6.3f ms a frame (worst %6.3f)  %7.0f triangles a frame (most %6u)\n", name,
+                    frames, totalMs / frames, worstMs, triangles / frames, worstTriangles);
+    }
+};
+
+uint32_t trianglesLogged(const std::vector<gfx::Call>& log) {
+    uint32_t sum = 0;
+    for (int i = 0; i < gfx::callLogSize(); ++i)
+        if (log[static_cast<size_t>(i)].kind == gfx::Call::Draw && log[static_cast<size_t>(i)].a == gfx::PT_TRIANGLELIST)
+            sum += log[static_cast<size_t>(i)].b;
+    return sum;
+}
+
+}  // namespace
+
+int main() {
+    constexpr int FPS = 60;
+    useBuiltinShow();
+    std::string error;
+    const auto start = Clock::now();
+    if (!startOffscreen(640, 480, gfx::Backend::Null, error)) {
+        std::fprintf(stderr, "bench_show: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("texture stage and loading: %.1f ms\n", msSince(start));
+    std::vector<gfx::Call> log(1 << 16);
+    const uint32_t frames = static_cast<uint32_t>(SHOW_LENGTH_MS / 1000.0 * FPS);
+    const int sections = static_cast<int>(SHOW_LENGTH_MS / (8 * showTempo::barMs)) + 1;
+    std::vector<Figures> bySection(static_cast<size_t>(sections));
+    Figures whole;
+    for (uint32_t k = 0; k < frames; ++k) {
+        os::advanceVirtualClock(frameTickMs(k, FPS));
+        gfx::setCallLog(log.data(), static_cast<int>(log.size()));
+        const auto frameStart = Clock::now();
+        renderFrame();
+        const double ms = msSince(frameStart);
+        const uint32_t tris = trianglesLogged(log);
+        const int section = static_cast<int>(frameTickMs(k, FPS) / (8 * showTempo::barMs));
+        bySection[static_cast<size_t>(section)].add(ms, tris);
+        whole.add(ms, tris);
+    }
+    gfx::setCallLog(nullptr, 0);
+    for (int s = 0; s < sections; ++s) {
+        const std::string name = "bars " + std::to_string(s * 8) + "-" + std::to_string(s * 8 + 8);
+        bySection[static_cast<size_t>(s)].print(name.c_str());
+    }
+    whole.print("whole show");
+    releaseDevice();
+    return 0;
+}
