@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/audio.h"
 
@@ -66,7 +67,10 @@ void countTaken(void*, Uint8*, int length) {
 Count readCount() {
     for (;;) {
         const uint32_t sequence = counter.sequence.load(std::memory_order_acquire);
-        if (sequence & 1u) continue;
+        if (sequence & 1u) {
+            std::this_thread::yield();  // the mixing thread is between two stores; let it finish
+            continue;
+        }
         const Count count{sequence, counter.frames.load(std::memory_order_relaxed),
                           counter.lastBuffer.load(std::memory_order_relaxed),
                           counter.handedAtUs.load(std::memory_order_relaxed)};
