@@ -1,10 +1,11 @@
 // The built-in show's budget, frame by frame: the texture stage, then every frame at 60 frames a
 // second on the recording null device, so the figures are the processor's work alone (director,
 // mesh building, submission), and the triangles each frame sends. Prints one line per section
-// (eight bars) and the whole show.
+// (eight bars) and the whole show. Times are the thread's processor time.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// The thread's own processor time, so that other programs on the machine do not inflate a frame.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct Figures {
@@ -59,12 +61,12 @@ int main() {
     constexpr int FPS = 60;
     useBuiltinShow();
     std::string error;
-    const auto start = Clock::now();
+    const double start = cpuMs();
     if (!startOffscreen(640, 480, gfx::Backend::Null, error)) {
         std::fprintf(stderr, "bench_show: %s\n", error.c_str());
         return 1;
     }
-    std::printf("texture stage and loading: %.1f ms\n", msSince(start));
+    std::printf("texture stage and loading: %.1f ms\n", cpuMs() - start);
     std::vector<gfx::Call> log(1 << 16);
     const uint32_t frames = static_cast<uint32_t>(SHOW_LENGTH_MS / 1000.0 * FPS);
     const int sections = static_cast<int>(SHOW_LENGTH_MS / (8 * showTempo::barMs)) + 1;
@@ -73,9 +75,11 @@ int main() {
     for (uint32_t k = 0; k < frames; ++k) {
         os::advanceVirtualClock(frameTickMs(k, FPS));
         gfx::setCallLog(log.data(), static_cast<int>(log.size()));
-        const auto frameStart = Clock::now();
+        const double frameStart = cpuMs();
         renderFrame();
-        const double ms = msSince(frameStart);
+        const double ms = cpuMs() - frameStart;
+        // BENCH_SHOW_SLOW=1 names the frames over 5 ms, to tell a heavy scene from a busy machine.
+        if (std::getenv("BENCH_SHOW_SLOW") && ms > 5.0) std::printf("slow frame %u: %.3f ms\n", k, ms);
         const uint32_t tris = trianglesLogged(log);
         const int section = static_cast<int>(frameTickMs(k, FPS) / (8 * showTempo::barMs));
         bySection[static_cast<size_t>(section)].add(ms, tris);
