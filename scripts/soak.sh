@@ -25,7 +25,7 @@ passes() { awk '/^stats:/ { match($0, /show time [0-9.]+/); t = substr($0, RSTAR
                             if (t < last) n++; last = t } END { print n + 0 }' "$stats"; }
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1 \
-    "$build/vortelle" --size "$size" --windowed --loop --stats "$@" 2> "$stats" > /dev/null &
+    "$build/vortelle" --size "$size" --windowed --loop --stats "$@" 2> "$stats" > "$out/stdout.log" &
 pid=$!
 echo "soak: pid $pid, $minutes min at $size, logs in $out"
 # One line every 10 s: seconds since start, resident kB, passes so far, stats lines so far, the
@@ -33,9 +33,14 @@ echo "soak: pid $pid, $minutes min at $size, logs in $out"
 : > "$samples"
 start=$(date +%s)
 end=$((start + minutes * 60))
-while kill -0 "$pid" 2> /dev/null && (($(date +%s) < end)); do
-    kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
-    ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2> /dev/null || true)
+alive() {  # running: neither gone nor ended and waiting to be reaped
+    local state
+    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>&- || true)
+    [[ -n "$state" && "$state" != Z && "$state" != X ]]
+}
+while alive && (($(date +%s) < end)); do
+    kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" || true)
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" || true)
     if [[ -n "$kb" && -n "$ticks" ]]; then
         echo "$(($(date +%s) - start)) $kb $(passes) $(wc -l < "$stats") $ticks $(cut -d' ' -f1 /proc/loadavg)" >> "$samples"
     fi
@@ -43,10 +48,10 @@ while kill -0 "$pid" 2> /dev/null && (($(date +%s) < end)); do
 done
 
 status=0
-if kill -0 "$pid" 2> /dev/null; then
+if alive; then
     kill -TERM "$pid"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2> /dev/null || break; sleep 0.5; done
-    if kill -0 "$pid" 2> /dev/null; then
+    for _ in 1 2 3 4 5 6 7 8 9 10; do alive || break; sleep 0.5; done
+    if alive; then
         echo "soak: the player did not end on SIGTERM; killed"
         kill -KILL "$pid"
     fi
