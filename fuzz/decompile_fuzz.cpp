@@ -1,5 +1,6 @@
 // `showc decompile` on untrusted tables (input: table_framing.h): the table reader and the
-// printer. Tables it accepts must print as source that compiles back to the same bytes.
+// printer. Tables it accepts must print as source that compiles; when the reader gave no warning
+// (a warning says which stored bytes a rebuild changes) the rebuild must give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& d : rebuildDiags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
         __builtin_trap();
     }
+    for (const auto& d : diags.list)
+        if (d.warning) return 0;
     const std::vector<uint8_t>* again[FRAMED_TABLES] = {&rebuilt.scenes, &rebuilt.materials, &rebuilt.presets,
                                                         &rebuilt.timeline, &rebuilt.textures, &rebuilt.font};
     for (int t = 0; t < FRAMED_TABLES; ++t)

@@ -55,6 +55,8 @@ const BadSource BAD_SOURCES[] = {
     {"texture t\n  SetAlp\n  MixStp stepA=2 stepB=0\nend\n", "main.show:3:16", "expected an earlier step (0 to 1), this is step 2"},
     {"texture t\n  a: SetAlp\n  a: SetAlp\nend\n", "main.show:3:3", "step label 'a' is used twice"},
     {"texture t size=8160\n  SetAlp\nend\n", "main.show:1:1", "more than the 252 MiB"},
+    // The player refuses a program that runs at a side above 1024, so the build does too.
+    {"texture t size=1056\nend\n", "main.show:1:1", "more than the 1024 a program that runs may have"},
     {"texture t spare\nend\ntexture u\nend\n", "main.show:3:1", "must come before every spare texture"},
     {"texture h size=32\n  SetAlp\nend\nmaterial m height=h\nscene a\n  object o SHAPE_HEIGHT_PLANE grid=33x8 material=m\nend\n",
      "main.show:6:3", "smaller than the grid 33x8"},

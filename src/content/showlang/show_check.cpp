@@ -9,6 +9,7 @@
 #include "content/tempo.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 
 namespace showlang {
 
@@ -117,6 +118,10 @@ private:
         if (bytes > STEP_STORAGE)
             diags_.error(t.where, "texture '" + t.name + "' needs " + std::to_string(bytes >> 20) +
                                       " MiB of step bitmaps, more than the 252 MiB there are");
+        // The player paints at most side 1024; a spare program is never run, so it may be larger.
+        if (!t.spare && t.sizeCode > TEX_MAX_SIZE_CODE)
+            diags_.error(t.where, "texture '" + t.name + "' has side " + std::to_string(t.side()) +
+                                      ", more than the 1024 a program that runs may have (spare ones may be larger)");
         for (size_t k = 0; k < t.instructions.size(); ++k) {
             const TexInstruction& ins = t.instructions[k];
             const TexOpInfo& info = TEX_OPS[ins.opcode];
