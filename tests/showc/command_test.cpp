@@ -122,8 +122,9 @@ TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
          "will not write the tables into {}: it is a file, not a directory", {}},
         {"a link to nothing", [](const fs::path& s) { return fs::create_symlink(s / "none", s / "l"), s / "l"; }, 2,
          "will not write the tables into {}: it is a symbolic link to nothing", {}},
-        {"a device", [](const fs::path&) { return fs::path("/dev/null"); }, 2,
-         "will not write the tables into /dev/null: it is not a directory", {}},
+        // A pipe of the test's own stands for a device: a writer that went wrong would destroy only it.
+        {"a pipe", [](const fs::path& s) { return mkfifo((s / "p").c_str(), 0600), s / "p"; }, 2,
+         "will not write the tables into {}: it is not a directory", {}},
     };
     for (const Writer& writer : WRITERS)
         for (const Case& c : cases) {
