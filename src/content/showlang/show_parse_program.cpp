@@ -1,4 +1,5 @@
 // Statements with a body: texture programs (operator calls) and timeline events (commands).
+#include <cmath>
 #include <cstring>
 
 #include "content/showlang/show_names.h"
@@ -301,7 +302,7 @@ int64_t ParseContext::parseTimeTokens(const Line& l, size_t from, size_t to, boo
         if ((!bar && !beat) || (bar && (barSeen || beatSeen)) || (beat && beatSeen))
             fail(at(l, unitAt), std::string("expected ") + form + ", found '" + unit + "'");
         double v = number(numberAt);
-        if (bar && v != static_cast<int64_t>(v)) fail(at(l, numberAt), "expected a whole number of bars");
+        if (bar && v != std::floor(v)) fail(at(l, numberAt), "expected a whole number of bars");
         beats += bar ? v * showTempo::beatsPerBar : v;
         (bar ? barSeen : beatSeen) = true;
         i += 2;
