@@ -134,7 +134,12 @@ TEST_F(SoundtrackPosition, StartsMovesAndRewindsWhereAsked) {
     audio::channelPlay(stream, true);  // the loop's restart
     EXPECT_TRUE(near(audio::channelPosition(stream), 0.0)) << audio::channelPosition(stream);
 
+    // The device's clock reads once it has taken its first buffer, which a slow (checked) build
+    // may not have done yet.
     audio::DeviceClock clock;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!audio::deviceClock(clock) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(audio::deviceClock(clock));
 }
 
