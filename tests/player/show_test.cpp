@@ -25,7 +25,7 @@ struct Section {
 // The treatment's sections; the song's arrangement and the timeline must both follow it.
 constexpr Section SECTIONS[] = {
     {0, "Emergence"}, {8, "Descent"}, {16, "Machine"}, {24, "Landscape"}, {32, "Bloom"},
-    {40, "Breakdown"}, {48, "Feedback"}, {56, "Drop"}, {64, "Greetings"},
+    {40, "Breakdown"}, {48, "Feedback"}, {56, "Drop"}, {64, "Greetings"}, {72, "Finale"},
 };
 
 constexpr uint8_t SET_SCENE = 0;
@@ -104,13 +104,12 @@ double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return sum / static_cast<double>(a.size());
 }
 
-// One frame from the middle of each written section: not flat, and not the previous section again.
+// One frame from the middle of each section: not flat, and not the previous section again.
 TEST(BuiltInShow, EverySectionShowsSomethingOfItsOwn) {
     const fs::path dir = fs::temp_directory_path() / "vortelle-show-test";
     fs::create_directories(dir);
     std::vector<uint8_t> previous;
     for (const Section& s : SECTIONS) {
-        if (s.bar >= 64) break;  // the greetings and the finale are still to be written
         const double seconds = showTempo::barBeatToMs(s.bar + 4, 2) / 1000.0;
         const std::vector<uint8_t> grey = renderGrey(seconds, dir / (std::string(s.name) + ".png"));
         ASSERT_EQ(grey.size(), 160u * 120u) << s.name;
