@@ -72,6 +72,27 @@ TEST(BuiltInShow, SectionsChangeScenesOnTheSongsBars) {
         EXPECT_EQ(e.time.totalMs() % showTempo::beatMs, 0) << "an event at " << e.time.totalMs() << " ms is off the beat";
 }
 
+// What the show demonstrates, as the report counts it: a later change may add to it, never drop it.
+TEST(BuiltInShow, CoverageStaysAtItsFloor) {
+    const std::string report = showlang::reportShow(builtInShow());
+    const struct {
+        const char* family;
+        int floor;
+    } floors[] = {
+        {"shapes", 29},           {"texture opcodes", 48}, {"timeline commands", 11},
+        {"modifier kinds", 45},   {"blend modes", 7},      {"normal modes", 6},
+    };
+    for (const auto& f : floors) {
+        const std::string key = std::string(f.family) + " used (";
+        const size_t at = report.find(key);
+        ASSERT_NE(at, std::string::npos) << f.family;
+        EXPECT_GE(std::atoi(report.c_str() + at + key.size()), f.floor) << f.family;
+    }
+    const size_t textures = report.find("textures: ");
+    ASSERT_NE(textures, std::string::npos);
+    EXPECT_GE(std::atoi(report.c_str() + textures + 10), 60) << "texture programs";
+}
+
 std::string buildDir() {
     const char* dir = std::getenv("VORTELLE_BUILD_DIR");
     return dir ? dir : ".";
