@@ -1,11 +1,10 @@
 #include "app/command_line.h"
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/number_option.h"
 #include "app/shell.h"
 #include "app/video.h"
 
@@ -29,26 +28,24 @@ bool parseSize(const char* text, int& width, int& height) {
     return side(p, height) && *p == '\0';
 }
 
-// Every numeric option, with the range it accepts. Non-finite values are refused before the range
-// is looked at: NaN compares false with everything and would slip through a range check.
+// Every numeric option, with the range it accepts and where its value goes.
 struct NumberOption {
     const char* name;
-    double min, max;
-    bool whole;
-    const char* unit;
+    NumberRange range;
     void (*store)(Options& o, double value);
 };
 
-constexpr double SHOW_SECONDS = SHOW_LENGTH_MS / 1000.0;
+constexpr NumberRange EVERY_RANGE{0.05, SHOW_LENGTH_MS / 1000.0, false, " seconds"};
+constexpr NumberRange COLUMNS_RANGE{1, 256, true, ""};
 
 const NumberOption NUMBER_OPTIONS[] = {
-    {"--time", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.time = v, o.timeGiven = true; }},
-    {"--from", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.from = v, o.rangeGiven = true; }},
-    {"--to", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.to = v, o.rangeGiven = true; }},
-    {"--seek", 0, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.seek = v; }},
-    {"--every", 0.05, SHOW_SECONDS, false, " seconds", [](Options& o, double v) { o.every = v; }},
-    {"--fps", 1, 1000, true, "", [](Options& o, double v) { o.fps = static_cast<int>(v); }},
-    {"--cols", 1, 256, true, "", [](Options& o, double v) { o.columns = static_cast<int>(v); }},
+    {"--time", SHOW_TIME_RANGE, [](Options& o, double v) { o.time = v, o.timeGiven = true; }},
+    {"--from", SHOW_TIME_RANGE, [](Options& o, double v) { o.from = v, o.rangeGiven = true; }},
+    {"--to", SHOW_TIME_RANGE, [](Options& o, double v) { o.to = v, o.rangeGiven = true; }},
+    {"--seek", SHOW_TIME_RANGE, [](Options& o, double v) { o.seek = v; }},
+    {"--every", EVERY_RANGE, [](Options& o, double v) { o.every = v; }},
+    {"--fps", FRAME_RATE_RANGE, [](Options& o, double v) { o.fps = static_cast<int>(v); }},
+    {"--cols", COLUMNS_RANGE, [](Options& o, double v) { o.columns = static_cast<int>(v); }},
 };
 
 const NumberOption* findNumberOption(const char* name) {
@@ -58,22 +55,10 @@ const NumberOption* findNumberOption(const char* name) {
 }
 
 bool parseNumberOption(const NumberOption& n, const char* text, Options& o, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    const char* problem = nullptr;
-    if (end == text || *end != '\0') problem = "is not a number";
-    else if (!std::isfinite(value) && errno != ERANGE) problem = "is not a finite number";
-    else if (errno == ERANGE || value < n.min || value > n.max) problem = "is out of range";
-    else if (n.whole && value != std::floor(value)) problem = "is not a whole number";
-    if (!problem) {
-        n.store(o, value);
-        return true;
-    }
-    char range[96];
-    std::snprintf(range, sizeof range, "give a %snumber from %g to %g%s", n.whole ? "whole " : "", n.min, n.max, n.unit);
-    error = std::string(n.name) + ": '" + text + "' " + problem + "; " + range;
-    return false;
+    double value = 0;
+    if (!parseNumber(n.name, text, n.range, value, error)) return false;
+    n.store(o, value);
+    return true;
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(CommandTest, ProbeNumbersOutsideTheShowAreRefusedWithTheirRange) {
         {mesh + "--time inf", "--time: 'inf' is not a finite number; " + seconds},
         {mesh + "--time 5e9", "--time: '5e9' is out of range; " + seconds},
         {mesh + "--time -1", "--time: '-1' is out of range; " + seconds},
-        {mesh + "--time 1e999", "--time: '1e999' is not a number; " + seconds},
+        {mesh + "--time 1e999", "--time: '1e999' is out of range; " + seconds},
         {mesh + "--time 3s", "--time: '3s' is not a number; " + seconds},
         {mesh + "--fps 5e9", "--fps: '5e9' is out of range; " + rate},
         {"probe mesh " + dir + " --scene 64 --object 0", "--scene: '64' is out of range; give a whole number from 0 to 63"},

@@ -10,7 +10,7 @@
 #include "app/shell.h"
 #include "app/offscreen.h"
 #include "commands.h"
-#include "number_option.h"
+#include "app/number_option.h"
 #include "content/show_loader.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"

@@ -1,6 +1,6 @@
-// The numeric options of showc's commands. A value is taken only when it is a whole parse of the
-// text, finite and inside the option's range; otherwise the message names the option, the text and
-// the range it takes, as the player's options do.
+// Numeric command-line values, for the player's options and showc's. A value is taken only when it
+// is a whole parse of the text, finite and inside the option's range; otherwise the message names
+// the option, the text and the range it takes.
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "number_option.h"
+#include "app/number_option.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,10 +10,11 @@ bool parseNumber(const char* option, const char* text, const NumberRange& range,
     errno = 0;
     const double v = std::strtod(text, &end);
     const char* problem = nullptr;
-    // NaN compares false with everything, so finiteness is tested before the range.
-    if (end == text || *end != '\0' || errno == ERANGE) problem = "is not a number";
-    else if (!std::isfinite(v)) problem = "is not a finite number";
-    else if (v < range.min || v > range.max) problem = "is out of range";
+    // NaN compares false with everything, so finiteness is tested before the range; a value too
+    // large or too small for a double (ERANGE) is out of every range.
+    if (end == text || *end != '\0') problem = "is not a number";
+    else if (!std::isfinite(v) && errno != ERANGE) problem = "is not a finite number";
+    else if (errno == ERANGE || v < range.min || v > range.max) problem = "is out of range";
     else if (range.whole && v != std::floor(v)) problem = "is not a whole number";
     if (!problem) {
         value = v;
