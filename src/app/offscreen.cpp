@@ -1,7 +1,5 @@
 #include "app/offscreen.h"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -34,20 +32,21 @@ uint32_t frameTickMs(uint32_t frameIndex, int fps) {
 
 uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
 
-bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error) {
-    os::init(os::Video::Headless);
-    os::setVirtualClock(true, 0);
-    // Prefer the window-system-free driver: the pictures then do not depend on a display.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error) {
+    os::init(os::Video::Offscreen);
     camera.cameraState = INITIAL_CAMERA;
     allocateWorkBlocks();
     shell.displaySettings = DisplaySettings{width, height, 1};
     device.backend = backend;
     device.offscreen = true;
-    if (!initDevice(0)) {
-        error = std::string("cannot create the offscreen device: ") + gfx::lastError();
-        return false;
-    }
+    if (initDevice(0)) return true;
+    error = std::string("cannot create the offscreen device: ") + gfx::lastError();
+    return false;
+}
+
+bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error) {
+    if (!startOffscreenDevice(width, height, backend, error)) return false;
+    os::setVirtualClock(true, 0);
     generateContentAndStartClock();
     nextFrame = 0;
     return true;

@@ -11,9 +11,13 @@ uint32_t frameTickMs(uint32_t frameIndex, int fps);
 uint32_t frameAtSeconds(double seconds, int fps);
 #include "platform/gfx.h"
 
-// Starts the show offscreen as Start does, on the virtual clock at 0: a device without a window
-// (GL, or the recording device when no pixels are wanted), content, show start, scene 2. On
-// failure returns false with the reason in `error`.
+// Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on
+// the window-system-free driver, or the recording device when no pixels are wanted), with the
+// camera at its initial state and the working blocks allocated; no content. On failure returns
+// false with the reason in `error`.
+bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error);
+// Starts the show offscreen as Start does, on the virtual clock at 0: startOffscreenDevice, then
+// content, show start, scene 2. On failure returns false with the reason in `error`.
 bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error);
 // Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
 // feed back as in playback) and leaves frame `target` in the back buffer.

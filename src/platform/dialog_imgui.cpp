@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/os_sdl.h"
 
 namespace dialog {
 namespace {

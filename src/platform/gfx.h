@@ -3,7 +3,7 @@
 // What the engine relies on from each operation is written beside it. States are stored by the
 // numeric codes of gfx_codes.h and resolved when something is drawn, so setting a state costs an
 // array write. Two back ends sit behind this front end:
-//   - GL: OpenGL 3.3 core through libepoxy, on an SDL window or offscreen; the back buffer is a
+//   - GL: OpenGL 3.3 core through libepoxy, on an os window or offscreen; the back buffer is a
 //     framebuffer object of the chosen size, row 0 at the top, presented scaled into the window.
 //   - Null: no pixels at all; every call is stored and, when asked, logged, so tests can check the
 //     sequence of states an object sets without a GL context.
@@ -12,8 +12,7 @@
 #include <cstdint>
 
 #include "platform/gfx_codes.h"
-
-struct SDL_Window;
+#include "platform/os.h"
 
 namespace gfx {
 
@@ -26,7 +25,7 @@ struct DeviceDesc {
     bool vsync = false;        // true: present waits for the retrace
     bool keepAspect = false;   // true: present letterboxes the 4:3 picture instead of stretching it
     Backend backend = Backend::GL;
-    SDL_Window* window = nullptr;  // GL: the window presented into; null renders offscreen
+    os::Window window = 0;     // GL: the window presented into; 0 (or a headless one) renders offscreen
 };
 
 // Creates the device. Returns false (and creates nothing) when the back end cannot start; the

@@ -9,28 +9,17 @@
 #include <cstring>
 
 #include "platform/gfx_gl_shader.h"
+#include "platform/gfx_gl_state.h"
 #include "platform/gfx_internal.h"
+#include "platform/os_sdl.h"
 
 namespace gfx::detail::gl {
 
-void drawWith(GLuint program, GLuint uniformBuffer, GLuint vertexArray, GLuint vertexBuffer,
-              GLsizeiptr& vertexBufferSize, const GLuint samplers[FFP_STAGES], FfpUniforms& uniforms,
-              uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+GlState glState;
 
 namespace {
 
-struct GlState {
-    SDL_Window* window = nullptr;
-    SDL_Window* ownWindow = nullptr;  // hidden window that carries an offscreen context
-    SDL_GLContext context = nullptr;
-    GLuint backFramebuffer = 0, backColour = 0, backDepth = 0;
-    GLuint program = 0, uniformBuffer = 0;
-    GLuint vertexArray = 0, vertexBuffer = 0;
-    GLuint samplers[FFP_STAGES] = {};
-    GLsizeiptr vertexBufferSize = 0;
-    FfpUniforms uniforms;
-};
-GlState g;
+GlState& g = glState;
 
 void makeCurrent() {
     SDL_Window* w = g.window ? g.window : g.ownWindow;
@@ -119,7 +108,7 @@ bool startVideo(std::string& error) {
 
 bool create(const DeviceDesc& desc, std::string& error) {
     g = GlState{};
-    g.window = desc.window;
+    g.window = os::sdlWindow(desc.window);
     if (!g.window) {
         if (!startVideo(error)) return false;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -261,8 +250,7 @@ void present() {
 void draw(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
-    drawWith(g.program, g.uniformBuffer, g.vertexArray, g.vertexBuffer, g.vertexBufferSize, g.samplers, g.uniforms,
-             primitive, primitiveCount, vertices, stride);
+    drawStreamed(primitive, primitiveCount, vertices, stride);
 }
 
 void grab(TextureRecord& target) {

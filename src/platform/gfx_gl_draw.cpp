@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx_gl_shader.h"
+#include "platform/gfx_gl_state.h"
 #include "platform/gfx_internal.h"
 
 namespace gfx::detail::gl {
@@ -225,24 +226,22 @@ void bindTextures(const GLuint samplers[FFP_STAGES]) {
 
 }  // namespace
 
-// Defined with the back end's objects in gfx_gl.cpp.
-void drawWith(GLuint program, GLuint uniformBuffer, GLuint vertexArray, GLuint vertexBuffer,
-              GLsizeiptr& vertexBufferSize, const GLuint samplers[FFP_STAGES], FfpUniforms& uniforms,
-              uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
-    fillUniforms(uniforms);
-    glUseProgram(program);
-    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FfpUniforms), &uniforms);
+void drawStreamed(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    GlState& g = glState;
+    fillUniforms(g.uniforms);
+    glUseProgram(g.program);
+    glBindBuffer(GL_UNIFORM_BUFFER, g.uniformBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FfpUniforms), &g.uniforms);
     applyPipelineState();
-    bindTextures(samplers);
+    bindTextures(g.samplers);
 
     const bool lines = primitive == PT_LINESTRIP;
     const GLsizei vertexCount = static_cast<GLsizei>(lines ? primitiveCount + 1 : primitiveCount * 3);
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertexCount) * stride;
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    if (bytes > vertexBufferSize) {
-        vertexBufferSize = bytes;
+    glBindVertexArray(g.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    if (bytes > g.vertexBufferSize) {
+        g.vertexBufferSize = bytes;
         glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);

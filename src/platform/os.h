@@ -11,9 +11,6 @@
 #pragma once
 #include <cstdint>
 
-struct SDL_Window;
-union SDL_Event;
-
 namespace os {
 
 using Window = int;  // 0 is "no window"
@@ -39,9 +36,11 @@ struct Msg {
 
 using WindowProc = intptr_t (*)(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-enum class Video { Headless, Sdl };
+enum class Video { Headless, Offscreen, Sdl };
 // Starts the layer. Sdl: opens SDL's video; falls back to nothing and returns false when it fails
-// or finds no display (an invisible driver that was not asked for by name).
+// or finds no display (an invisible driver that was not asked for by name). Offscreen: as
+// Headless, and a graphics device started later without a window prefers the window-system-free
+// driver (unless video already runs), so its pictures do not depend on a display.
 // Pumping the queue turns a platform quit request or an interrupt (see interrupt.h) into one
 // MSG_CLOSE for the first live window.
 bool init(Video video);
@@ -63,11 +62,6 @@ void setWindowPos(Window window, int x, int y, int width, int height);
 void setFullScreen(Window window, bool fullScreen);
 void setResizable(Window window, bool resizable);
 void updateWindow(Window window);
-SDL_Window* sdlWindow(Window window);  // null when headless
-// Sees every platform event before it becomes a message (the dialog layer feeds its widgets).
-using EventHook = void (*)(const SDL_Event& event);
-void setEventHook(EventHook hook);
-Window windowFromSdl(uint32_t sdlWindowId);
 
 // The queue. peekMessage tells whether a message is waiting without removing it; getMessage
 // removes the first one (waiting for one if none is there) and returns false for MSG_QUIT.

@@ -11,6 +11,7 @@
 
 #include "platform/interrupt.h"
 #include "platform/os.h"
+#include "platform/os_sdl.h"
 
 namespace os {
 namespace {
@@ -104,6 +105,8 @@ bool init(Video video) {
     s = OsState{};
     s.hook = hook;
     s.initialised = true;
+    // Prefer the window-system-free driver: the pictures then do not depend on a display.
+    if (video == Video::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (video == Video::Sdl) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         s.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

@@ -54,7 +54,7 @@ bool initDevice(os::Window window) {
     desc.vsync = device.vsync;
     desc.keepAspect = device.keepAspect;
     desc.backend = device.backend;
-    desc.window = device.offscreen ? nullptr : os::sdlWindow(window);
+    desc.window = device.offscreen ? 0 : window;
     if (!gfx::createDevice(desc)) return false;
 
     writeDefaultObject();

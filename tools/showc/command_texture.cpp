@@ -1,8 +1,6 @@
 // showc texture: runs stored texture programs outside the show and writes the resulting bitmap.
 //   showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]
 //   showc texture DIR --slot K --png OUT.png
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/offscreen.h"
 #include "app/shell.h"
 #include "commands.h"
 #include "content/show_tables.h"
 #include "content/table_files.h"
 #include "platform/file_read.h"
 #include "platform/image_write.h"
-#include "platform/os.h"
-#include "render/camera.h"
-#include "render/device.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 
@@ -88,18 +84,11 @@ bool usesSceneCapture(const TexProgramTable& table, uint32_t programs) {
     return false;
 }
 
+// The player's offscreen start at its default size: a capture grabs a back buffer of that size.
 bool startDevice(bool gl) {
-    allocateWorkBlocks();
-    camera.cameraState = INITIAL_CAMERA;
-    if (gl) {
-        os::init(os::Video::Headless);
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        device.backend = gfx::Backend::GL;
-        device.offscreen = true;
-    } else {
-        device.backend = gfx::Backend::Null;
-    }
-    return initDevice(0);
+    const DisplaySettings size;
+    std::string error;
+    return startOffscreenDevice(size.width, size.height, gl ? gfx::Backend::GL : gfx::Backend::Null, error);
 }
 
 // The PNG is for looking at: colour only, opaque (most textures leave alpha 0). The raw file keeps
