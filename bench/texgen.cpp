@@ -140,11 +140,9 @@ Stage makeStage() {
         for (int i = 0; i < count; ++i) {
             const uint8_t op = bag[next++];
             const auto& c = *std::find_if(std::begin(OP_CASES), std::end(OP_CASES), [op](const OpCase& o) { return o.opcode == op; });
-            stream.push_back(op);
             std::vector<uint8_t> operands = c.operands;
             if (op == 40) operands[1] = 1;  // steps 0 and 1 exist in every program
-            stream.insert(stream.end(), operands.begin(), operands.end());
-            if (op == 15) stream.insert(stream.end(), BENCH_TEXT, BENCH_TEXT + sizeof BENCH_TEXT);
+            appendTexInstruction(stream, op, operands, BENCH_TEXT);
         }
         stage.steps.emplace_back(side, count);
     }

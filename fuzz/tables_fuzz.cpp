@@ -27,17 +27,14 @@ constexpr int MAX_FRAMES = 12;
 size_t texturePixels(const std::vector<uint8_t>& textures) {
     TexProgramTable table;
     if (!splitTextureTable(textures.data(), textures.size(), table)) return 0;
-    const uint8_t* p = table.stream;
+    TexStreamWalker walk(table.stream, table.streamSize, table.opArgCount);
+    TexProgramHeader header;
+    TexInstructionView ins;
     size_t pixels = 0;
-    for (uint32_t program = 0; program < table.programsRun(); ++program) {
-        const size_t steps = p[0], side = p[2] * 32u;
-        pixels += (steps + 1) * side * side;
-        p += 3;
-        for (size_t step = 1; step < steps; ++step) {
-            const uint8_t opcode = *p++;
-            p += table.opArgCount[opcode];
-            if (opcode == TEX_OP_TXTOUT) p += std::char_traits<char>::length(reinterpret_cast<const char*>(p)) + 1;
-        }
+    for (uint32_t program = 0; program < table.programsRun() && walk.readHeader(header); ++program) {
+        const size_t side = header.sizeCode * 32u;
+        pixels += (header.stepCount + 1u) * side * side;
+        for (uint32_t i = 0; i < header.instructions(); ++i) walk.readInstruction(ins);
     }
     return pixels;
 }

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ std::vector<Instruction> readInstructions(Reader& in, const uint32_t* counts) {
     while (!in.done() && list.size() < MAX_INSTRUCTIONS) {
         Instruction ins{static_cast<uint8_t>(in.next() % TEX_OPCODE_COUNT), {}, {}};
         for (uint32_t i = 0; i < counts[ins.opcode]; ++i) ins.operands.push_back(in.next());
-        if (ins.opcode == TEX_OP_TXTOUT)
+        if (TEX_OPS[ins.opcode].text)
             for (uint8_t c = in.next(); c != 0 && ins.text.size() < TEX_MAX_TEXT_CHARS; c = in.next())
                 ins.text.push_back(static_cast<char>(c));
         list.push_back(std::move(ins));
@@ -60,10 +59,9 @@ std::vector<Instruction> readInstructions(Reader& in, const uint32_t* counts) {
 void shapeOperands(std::vector<Instruction>& list) {
     const uint32_t bitmaps = static_cast<uint32_t>(list.size()) + 2;
     for (Instruction& ins : list) {
-        const TexStepOperands steps = texStepOperands(ins.opcode);
-        for (int reg : {steps.first, steps.second})
-            if (reg >= 0 && static_cast<size_t>(reg) < ins.operands.size())
-                ins.operands[static_cast<size_t>(reg)] = static_cast<uint8_t>(ins.operands[static_cast<size_t>(reg)] % bitmaps);
+        for (size_t i = 0; i < ins.operands.size(); ++i)
+            if (texStepOperand(ins.opcode, static_cast<int>(i)))
+                ins.operands[i] = static_cast<uint8_t>(ins.operands[i] % bitmaps);
         if (ins.opcode == TEX_OP_RNDSCN && !ins.operands.empty() && ins.operands[0] >= 64 && ins.operands[0] < 128)
             ins.operands[0] = static_cast<uint8_t>(ins.operands[0] + 64);
     }
@@ -72,14 +70,7 @@ void shapeOperands(std::vector<Instruction>& list) {
 std::vector<uint8_t> encode(const std::vector<Instruction>& list, uint8_t slotMode, uint8_t sizeCode,
                             const uint32_t* counts) {
     std::vector<uint8_t> table{static_cast<uint8_t>(list.size() + 1), slotMode, sizeCode};
-    for (const Instruction& ins : list) {
-        table.push_back(ins.opcode);
-        table.insert(table.end(), ins.operands.begin(), ins.operands.end());
-        if (ins.opcode == TEX_OP_TXTOUT) {
-            table.insert(table.end(), ins.text.begin(), ins.text.end());
-            table.push_back(0);
-        }
-    }
+    for (const Instruction& ins : list) appendTexInstruction(table, ins.opcode, ins.operands, ins.text);
     table = makeTextureTable(table.data(), table.size(), 1);
     // makeTextureTable stores the standard counts; put in the program's own.
     for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
@@ -104,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = in.next();
     const uint8_t slot = in.next();
     uint32_t counts[TEX_OPCODE_COUNT];
-    std::memcpy(counts, TEX_OP_ARG_COUNT, sizeof counts);
-    if (flags & 4)
-        for (uint32_t& c : counts) c = in.next() % (TEX_MAX_OPERANDS + 1);
+    for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
+        counts[i] = (flags & 4) ? in.next() % (TEX_MAX_OPERANDS + 1) : TEX_OPS[i].operandCount;
     std::vector<Instruction> list = readInstructions(in, counts);
     shapeOperands(list);
     const uint8_t sizeCode = (flags & 1) ? 2 : 1;

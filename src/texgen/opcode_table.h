@@ -1,19 +1,31 @@
-// The one table of texture opcodes: name, operand count and operand names, indexed by opcode.
-// The interpreter, the show compiler and the disassembler all read it.
+// The one list of texture opcodes: each row holds everything known about its opcode. The
+// interpreter, the validator, the stream walker, the show compiler and decompiler and the report
+// all read it; none keeps a list of its own.
 #pragma once
 #include <cstdint>
 
 constexpr int TEX_OPCODE_COUNT = 62;  // entries of the stored operand-count table
 constexpr int TEX_MAX_OPERANDS = 7;
-constexpr uint8_t TEX_OP_RNDSCN = 9;
-constexpr uint8_t TEX_OP_TXTOUT = 15;
+constexpr uint8_t TEX_OP_RNDSCN = 9;   // captures the scene of operand 0
+constexpr uint8_t TEX_OP_TXTOUT = 15;  // the opcode whose row carries a text
+
+// An operator paints the current bitmap from the operand registers a[0..6] (texgen/tex_operators.h).
+using TexOperator = void (*)(uint8_t* bitmap, const int32_t* a);
 
 struct TexOpInfo {
-    const char* name;  // null for opcodes without an operator
-    uint8_t operandCount;
-    const char* operands[TEX_MAX_OPERANDS];
+    const char* name;      // null for opcodes without an operator; TexNop names 10, 16 and 47
+    uint8_t operandCount;  // operand bytes after the opcode: the stored operand-count table
+    uint8_t stepOperands;  // bit i set: operand i is a step number, one of the program's bitmaps
+    bool text;             // a text of at most 35 characters and a zero byte follow the operands
+    const char* operands[TEX_MAX_OPERANDS];  // the operands' names in the show language
+    TexOperator handler;   // null: the step only keeps a copy of the one before
 };
 
 extern const TexOpInfo TEX_OPS[TEX_OPCODE_COUNT];
-// The stored operand-count table of every show (entries 52-58 are unused but stored as 7,7,7,7,1,1,1).
-extern const uint32_t TEX_OP_ARG_COUNT[TEX_OPCODE_COUNT];
+
+inline bool texStepOperand(int opcode, int operand) { return (TEX_OPS[opcode].stepOperands >> operand) & 1; }
+
+// The first opcode of that name, or -1. Later opcodes of the same name (TexNop at 16 and 47) have no
+// name of their own.
+int texOpcodeByName(const char* name);
+bool texOpOwnsName(int opcode);

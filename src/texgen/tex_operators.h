@@ -1,4 +1,5 @@
-// The texture operators, one function per opcode, grouped by family in tex_<family>.cpp.
+// The texture operators, one function per opcode, grouped by family in tex_<family>.cpp; each is
+// the handler in its opcode's row of TEX_OPS (texgen/opcode_table.h).
 //
 // Every operator runs on the current bitmap #k of the step history, which on entry already equals
 // prev (#k - 1, the bitmap just before it in memory), and receives the operand registers a[0..6]
@@ -12,10 +13,6 @@
 
 #include "texgen/opcode_table.h"
 #include "texgen/texture_stage.h"
-
-using TexOperator = void (*)(uint8_t* bitmap, const int32_t* a);
-// Indexed by opcode; null for opcodes that only duplicate the previous step (TexNop, 0, 52-61).
-extern const TexOperator TEX_OP_HANDLERS[TEX_OPCODE_COUNT];
 
 // Fills, shapes and patterns.
 void ConeMin(uint8_t* bitmap, const int32_t* a);

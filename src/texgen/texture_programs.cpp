@@ -1,7 +1,6 @@
 #include "texgen/texture_programs.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "scene/scene_tables.h"
 
@@ -12,7 +11,10 @@ uint32_t readLe32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-constexpr uint8_t OP_RNDSCN = 9;
+void putLe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
 constexpr int NO_CAPTURE_SCENE = 128;  // RndScn with a scene from 128 up does nothing
 
 bool fail(std::string& error, size_t offset, const char* expected) {
@@ -22,77 +24,102 @@ bool fail(std::string& error, size_t offset, const char* expected) {
     return false;
 }
 
+// What the validator expected where the walk stopped, by TexStreamFault.
+constexpr const char* STREAM_EXPECTED[] = {
+    "",
+    "a program header (stepCount, slotMode, sizeCode)",
+    "an opcode",
+    "an opcode of 0..61",
+    "the instruction's operands",
+    "the zero byte that ends a text",
+    "a text of at most 35 characters",
+};
+
 // Walks the programs that run, keeping the operand registers as the interpreter will, since an
 // instruction with fewer operands leaves the later registers as earlier instructions set them.
 struct ProgramChecker {
     const TexProgramTable& table;
     std::string& error;
-    size_t cursor = 0;
+    TexStreamWalker walk{table.stream, table.streamSize, table.opArgCount};
     int32_t registers[TEX_MAX_OPERANDS] = {};
 
-    bool needBytes(size_t count, const char* expected) {
-        if (table.streamSize - cursor < count) return fail(error, table.streamSize, expected);
-        return true;
+    bool streamFault() {
+        return fail(error, walk.faultOffset(), STREAM_EXPECTED[static_cast<int>(walk.fault())]);
     }
 
     bool checkHeader(uint32_t& instructions) {
-        const size_t start = cursor;
-        if (!needBytes(3, "a program header (stepCount, slotMode, sizeCode)")) return false;
-        const uint8_t stepCount = table.stream[cursor];
-        const uint8_t sizeCode = table.stream[cursor + 2];
-        if (sizeCode == 0 || sizeCode > TEX_MAX_SIZE_CODE)
-            return fail(error, start + 2, "a sizeCode of 1..32");
-        instructions = stepCount > 1 ? stepCount - 1u : 0u;
-        const size_t side = sizeCode * 32u;
+        TexProgramHeader header;
+        if (!walk.readHeader(header)) return streamFault();
+        if (header.sizeCode == 0 || header.sizeCode > TEX_MAX_SIZE_CODE)
+            return fail(error, header.offset + 2, "a sizeCode of 1..32");
+        instructions = header.instructions();
+        const size_t side = header.sizeCode * 32u;
         if ((instructions + 2) * side * side * 4 > TEX_STEP_HISTORY_BYTES)
-            return fail(error, start, "a program whose bitmaps fit the 252 MiB step history");
-        cursor += 3;
+            return fail(error, header.offset, "a program whose bitmaps fit the 252 MiB step history");
         return true;
     }
 
-    bool checkText() {
-        const size_t start = cursor;
-        for (int length = 0; length <= TEX_MAX_TEXT_CHARS; ++length) {
-            if (cursor >= table.streamSize) return fail(error, cursor, "the zero byte that ends a text");
-            if (table.stream[cursor++] == 0) return true;
-        }
-        return fail(error, start, "a text of at most 35 characters");
-    }
-
     bool checkInstruction(uint32_t instructions) {
-        const size_t start = cursor;
-        if (!needBytes(1, "an opcode")) return false;
-        const uint8_t opcode = table.stream[cursor++];
-        if (opcode >= TEX_OPCODE_COUNT) return fail(error, start, "an opcode of 0..61");
-        const uint32_t count = table.opArgCount[opcode];
-        if (!needBytes(count, "the instruction's operands")) return false;
-        for (uint32_t i = 0; i < count; ++i) registers[i] = table.stream[cursor++];
-        if (opcode == TEX_OP_TXTOUT && !checkText()) return false;
-
-        const TexStepOperands steps = texStepOperands(opcode);
-        for (int reg : {steps.first, steps.second}) {
-            if (reg < 0) continue;
-            if (static_cast<uint32_t>(registers[reg]) > instructions + 1) {
-                const size_t at = static_cast<uint32_t>(reg) < count ? start + 1 + static_cast<size_t>(reg) : start;
-                return fail(error, at, "a step number among the program's bitmaps #0..#n+1");
-            }
+        TexInstructionView ins;
+        if (!walk.readInstruction(ins)) return streamFault();
+        ins.loadRegisters(registers);
+        for (int reg = 0; reg < TEX_MAX_OPERANDS; ++reg) {
+            if (!texStepOperand(ins.opcode, reg) || static_cast<uint32_t>(registers[reg]) <= instructions + 1) continue;
+            const size_t at = static_cast<uint32_t>(reg) < ins.operandCount ? ins.offset + 1 + static_cast<size_t>(reg)
+                                                                           : ins.offset;
+            return fail(error, at, "a step number among the program's bitmaps #0..#n+1");
         }
-        if (opcode == OP_RNDSCN && registers[0] >= SCENE_COUNT && registers[0] < NO_CAPTURE_SCENE)
-            return fail(error, start + 1, "a RndScn scene of 0..63 (or 128..255 for none)");
+        if (ins.opcode == TEX_OP_RNDSCN && registers[0] >= SCENE_COUNT && registers[0] < NO_CAPTURE_SCENE)
+            return fail(error, ins.offset + 1, "a RndScn scene of 0..63 (or 128..255 for none)");
         return true;
     }
 };
 
 }  // namespace
 
-TexStepOperands texStepOperands(uint32_t opcode) {
-    switch (opcode) {
-        case 14: return {2, -1};  // StmpAdd: source step
-        case 29:                  // DspMap: map step
-        case 30: return {0, -1};  // DspMapOfs: map step
-        case 40: return {0, 1};   // MixStp: steps A and B
-        default: return {};
+bool TexStreamWalker::stop(TexStreamFault fault, size_t offset) {
+    fault_ = fault;
+    faultOffset_ = offset;
+    return false;
+}
+
+bool TexStreamWalker::readHeader(TexProgramHeader& header) {
+    if (size_ - cursor_ < 3) return stop(TexStreamFault::Header, size_);
+    header.offset = cursor_;
+    header.stepCount = stream_[cursor_];
+    header.slotMode = stream_[cursor_ + 1];
+    header.sizeCode = stream_[cursor_ + 2];
+    cursor_ += 3;
+    return true;
+}
+
+bool TexStreamWalker::readText(TexInstructionView& instruction) {
+    const size_t start = cursor_;
+    for (size_t length = 0; length <= maxTextChars_; ++length) {
+        if (cursor_ >= size_) return stop(TexStreamFault::TextEnd, size_);
+        if (stream_[cursor_++] == 0) {
+            instruction.text = reinterpret_cast<const char*>(stream_ + start);
+            instruction.textLength = length;
+            return true;
+        }
     }
+    return stop(TexStreamFault::TextLength, start);
+}
+
+bool TexStreamWalker::readInstruction(TexInstructionView& instruction) {
+    if (cursor_ >= size_) return stop(TexStreamFault::Opcode, size_);
+    const uint8_t opcode = stream_[cursor_];
+    if (opcode >= TEX_OPCODE_COUNT) return stop(TexStreamFault::OpcodeRange, cursor_);
+    const uint32_t count = opArgCount_[opcode];
+    if (size_ - cursor_ - 1 < count) return stop(TexStreamFault::Operands, size_);
+    instruction = TexInstructionView{cursor_, opcode, stream_ + cursor_ + 1, count, nullptr, 0};
+    cursor_ += 1 + count;
+    if (TEX_OPS[opcode].text) return readText(instruction);
+    return true;
+}
+
+void TexInstructionView::loadRegisters(int32_t* registers) const {
+    for (uint32_t i = 0; i < operandCount; ++i) registers[i] = operands[i];
 }
 
 bool splitTextureTable(const uint8_t* data, size_t size, TexProgramTable& table) {
@@ -128,27 +155,32 @@ bool validateTexturePrograms(const uint8_t* data, size_t size, std::string& erro
 
 std::vector<uint8_t> makeTextureTable(const uint8_t* stream, size_t size, uint32_t programCount) {
     std::vector<uint8_t> table(stream, stream + size);
-    auto put32 = [&table](uint32_t v) {
-        for (int i = 0; i < 4; ++i) table.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-    };
     table.push_back(0);
-    put32(programCount + 2);
-    for (uint32_t count : TEX_OP_ARG_COUNT) put32(count);
+    putLe32(table, programCount + 2);
+    for (const TexOpInfo& row : TEX_OPS) putLe32(table, row.operandCount);
     return table;
+}
+
+void appendTexInstruction(std::vector<uint8_t>& stream, uint8_t opcode, const std::vector<uint8_t>& operands,
+                          const std::string& text) {
+    stream.push_back(opcode);
+    stream.insert(stream.end(), operands.begin(), operands.end());
+    if (!TEX_OPS[opcode].text) return;
+    stream.insert(stream.end(), text.begin(), text.end());
+    stream.push_back(0);
 }
 
 bool texturesRenderScenes(const uint8_t* data, size_t size) {
     TexProgramTable table;
     if (!splitTextureTable(data, size, table)) return false;
-    const uint8_t* p = table.stream;
+    TexStreamWalker walk(table.stream, table.streamSize, table.opArgCount);
+    TexProgramHeader header;
+    TexInstructionView ins;
     for (uint32_t program = 0; program < table.programsRun(); ++program) {
-        const int steps = p[0];
-        p += 3;
-        for (int step = 1; step < steps; ++step) {
-            const uint8_t opcode = *p++;
-            if (opcode == TEX_OP_RNDSCN) return true;
-            p += table.opArgCount[opcode];
-            if (opcode == TEX_OP_TXTOUT) p += std::strlen(reinterpret_cast<const char*>(p)) + 1;
+        if (!walk.readHeader(header)) return false;
+        for (uint32_t i = 0; i < header.instructions(); ++i) {
+            if (!walk.readInstruction(ins)) return false;
+            if (ins.opcode == TEX_OP_RNDSCN) return true;
         }
     }
     return false;

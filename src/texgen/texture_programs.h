@@ -44,13 +44,77 @@ bool texturesRenderScenes(const uint8_t* data, size_t size);
 // On failure `error` names the byte offset and what was expected.
 bool validateTexturePrograms(const uint8_t* data, size_t size, std::string& error);
 
-// The step operands of an opcode, as register indexes (-1 when unused).
-struct TexStepOperands {
-    int first = -1;
-    int second = -1;
-};
-TexStepOperands texStepOperands(uint32_t opcode);
-
 // Builds a table around a bare program stream (for tools and tests): the stream, a zero byte,
 // programCount + 2 and the standard operand counts.
 std::vector<uint8_t> makeTextureTable(const uint8_t* stream, size_t size, uint32_t programCount);
+
+// Appends one instruction to a program stream: the opcode, its operands and, for an opcode whose
+// row carries a text, the text and its zero byte (`text` is ignored for the others).
+void appendTexInstruction(std::vector<uint8_t>& stream, uint8_t opcode, const std::vector<uint8_t>& operands,
+                          const std::string& text);
+
+// ---- Walking the program stream --------------------------------------------------------------------
+
+// What a read found missing or out of range.
+enum class TexStreamFault : uint8_t {
+    None,
+    Header,       // fewer than 3 bytes for stepCount, slotMode and sizeCode
+    Opcode,       // no byte for the opcode
+    OpcodeRange,  // an opcode of 62 or more
+    Operands,     // fewer bytes than the opcode's operand count
+    TextEnd,      // no zero byte before the stream ends
+    TextLength,   // more characters than the walk allows
+};
+
+struct TexProgramHeader {
+    size_t offset = 0;  // of stepCount
+    uint8_t stepCount = 0;
+    uint8_t slotMode = 0;
+    uint8_t sizeCode = 0;
+    uint32_t instructions() const { return stepCount > 1 ? stepCount - 1u : 0u; }  // none for 0 or 1
+};
+
+// One instruction where it stands in the stream.
+struct TexInstructionView {
+    size_t offset = 0;  // of the opcode
+    uint8_t opcode = 0;
+    const uint8_t* operands = nullptr;  // operandCount bytes
+    uint32_t operandCount = 0;
+    const char* text = nullptr;  // zero-terminated in the stream; null unless the opcode's row carries one
+    size_t textLength = 0;       // characters before the zero byte
+    // Sets the registers this instruction has operands for; the later ones keep what earlier
+    // instructions left there, as the interpreter's do.
+    void loadRegisters(int32_t* registers) const;
+};
+
+// Reads programs from a stream in order with the operand counts the table stores. Each read checks
+// that its bytes are there; a read that fails returns false, moves on no further and keeps the
+// fault and where it was found: the stream's end for what is missing, the opcode for an opcode out of
+// range, the text's first byte for a text too long. A validated program may be walked with size
+// SIZE_MAX, where no read fails.
+class TexStreamWalker {
+public:
+    TexStreamWalker(const uint8_t* stream, size_t size, const uint32_t* opArgCount,
+                    size_t maxTextChars = TEX_MAX_TEXT_CHARS)
+        : stream_(stream), size_(size), opArgCount_(opArgCount), maxTextChars_(maxTextChars) {}
+
+    bool readHeader(TexProgramHeader& header);
+    bool readInstruction(TexInstructionView& instruction);
+
+    size_t offset() const { return cursor_; }  // of the next byte to read
+    bool atEnd() const { return cursor_ >= size_; }
+    TexStreamFault fault() const { return fault_; }
+    size_t faultOffset() const { return faultOffset_; }
+
+private:
+    const uint8_t* stream_;
+    size_t size_;
+    const uint32_t* opArgCount_;
+    size_t maxTextChars_;
+    size_t cursor_ = 0;
+    TexStreamFault fault_ = TexStreamFault::None;
+    size_t faultOffset_ = 0;
+
+    bool stop(TexStreamFault fault, size_t offset);
+    bool readText(TexInstructionView& instruction);
+};

@@ -1,11 +1,11 @@
 #include "texgen/texture_stage.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "app/shell.h"
 #include "content/show_tables.h"
 #include "render/device.h"
-#include "texgen/tex_operators.h"
 #include "texgen/texture_programs.h"
 
 TexGenState texgen;
@@ -18,7 +18,7 @@ uint8_t* scratchArea(int area) { return shell.scratchBuffer + static_cast<size_t
 
 void runTexOp() {
     if (texgen.currentOpcode >= TEX_OPCODE_COUNT) return;
-    const TexOperator op = TEX_OP_HANDLERS[texgen.currentOpcode];
+    const TexOperator op = TEX_OPS[texgen.currentOpcode].handler;
     if (op) op(texgen.currentBitmap, texgen.opArgs);
 }
 
@@ -35,24 +35,23 @@ void uploadBitmap(const uint8_t* bitmap, uint8_t slot) {
 }
 
 const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount) {
-    const uint8_t* cursor = program;
-    const uint8_t stepCount = *cursor++;
-    const uint8_t slotMode = *cursor++;
-    texgen.texSide = *cursor++ * 32;
+    // The program has passed validation, so the walk needs no end.
+    TexStreamWalker walk(program, SIZE_MAX, opArgCount);
+    TexProgramHeader header;
+    walk.readHeader(header);
+    texgen.texSide = header.sizeCode * 32;
     texgen.currentStep = 0;
     texgen.currentBitmap = stepBitmap(0);
-    createTextureSlot(slot, static_cast<uint16_t>(texgen.texSide), slotMode);
+    createTextureSlot(slot, static_cast<uint16_t>(texgen.texSide), header.slotMode);
     const size_t bytes = bitmapBytes();
     std::memset(texgen.currentBitmap, 0, bytes);
 
-    for (int step = 1; step < stepCount; ++step) {
-        texgen.currentOpcode = *cursor++;
-        const uint32_t count = opArgCount[texgen.currentOpcode];
-        for (uint32_t i = 0; i < count; ++i) texgen.opArgs[i] = *cursor++;
-        if (texgen.currentOpcode == TEX_OP_TXTOUT) {
-            size_t length = 0;
-            while ((texgen.opText[length] = static_cast<char>(*cursor++)) != 0) ++length;
-        }
+    TexInstructionView ins;
+    for (int step = 1; step < header.stepCount; ++step) {
+        walk.readInstruction(ins);
+        texgen.currentOpcode = ins.opcode;
+        ins.loadRegisters(texgen.opArgs);
+        if (ins.text) std::memcpy(texgen.opText, ins.text, ins.textLength + 1);
         texgen.currentSlot = slot;
         texgen.currentBitmap += bytes;
         texgen.currentStep = step;
@@ -60,8 +59,8 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
         // Every step keeps its own bitmap, so the next instruction starts from a copy of this one.
         std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
     }
-    if (slotMode == 0) uploadBitmap(texgen.currentBitmap, slot);
-    return cursor;
+    if (header.slotMode == 0) uploadBitmap(texgen.currentBitmap, slot);
+    return program + walk.offset();
 }
 
 TexProgressHook texProgressHook = nullptr;

@@ -5,6 +5,7 @@
 #include "content/show_tables.h"
 #include "render/key_curve.h"
 #include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 #include "scene_fixture.h"
 
@@ -187,12 +188,8 @@ namespace {
 
 // A texture program of one RndScn instruction at side 64, as textures.bin stores it.
 std::vector<uint8_t> sceneCaptureProgram(uint8_t sceneIndex) {
-    std::vector<uint8_t> t = {2, 0, 2, 9, sceneIndex, 0, 0};
-    const uint32_t programCount = 3;  // the stage runs count - 2 programs
-    for (int b = 0; b < 4; ++b) t.push_back(static_cast<uint8_t>(programCount >> (8 * b)));
-    for (uint32_t count : TEX_OP_ARG_COUNT)
-        for (int b = 0; b < 4; ++b) t.push_back(static_cast<uint8_t>(count >> (8 * b)));
-    return t;
+    const uint8_t program[] = {2, 0, 2, TEX_OP_RNDSCN, sceneIndex, 0};
+    return makeTextureTable(program, sizeof program, 1);
 }
 
 TEST_F(SceneTest, ASceneCaptureFillsItsTextureAtTheProgramsSideBottomRowFirst) {

@@ -121,14 +121,14 @@ private:
         TexInstruction ins;
         ins.opcode = static_cast<uint8_t>(pick(0, TEX_OPCODE_COUNT - 1));
         const TexOpInfo& info = TEX_OPS[ins.opcode];
-        for (uint32_t i = 0; i < TEX_OP_ARG_COUNT[ins.opcode]; ++i) {
+        for (int i = 0; i < info.operandCount; ++i) {
             std::string name = info.name ? info.operands[i] : "";
             uint8_t v = byte();
-            if (name.compare(0, 4, "step") == 0) v = static_cast<uint8_t>(pick(0, step - 1));
+            if (texStepOperand(ins.opcode, i)) v = static_cast<uint8_t>(pick(0, step - 1));
             if (name == "scene") v = static_cast<uint8_t>(pick(0, 63));
             ins.operands.push_back(v);
         }
-        if (ins.opcode == TEX_OP_TXTOUT)
+        if (info.text)
             for (int c = pick(0, MAX_TEXT); c > 0; --c) ins.text += static_cast<char>(pick(1, 255));
         return ins;
     }
@@ -208,6 +208,9 @@ TEST(RoundTrip, RandomValidTablesBuildBackToTheSameBytes) {
     }
 }
 
+// A texture table of one program that runs.
+std::vector<uint8_t> programTable(const std::vector<uint8_t>& stream) { return makeTextureTable(stream.data(), stream.size(), 1); }
+
 TEST(RoundTrip, DecompileRefusesWhatThePlayerRefuses) {
     auto built = showc_test::buildText("scene a\n  object o SHAPE_TORUS\n    mod AnimSine amp4=16u\nend\n");
     ASSERT_TRUE(built.ok);
@@ -228,6 +231,15 @@ TEST(RoundTrip, DecompileRefusesWhatThePlayerRefuses) {
         {"event count under high bytes past its events", [](RawTables& t) { t.timeline[0] = 1, t.timeline[2] = 7; },
          "timeline.bin: error"},
         {"changed operand table", [](RawTables& t) { t.textures.back() = 9; }, "differs from the engine's"},
+        // One program that runs, cut or spoilt in each part of an instruction.
+        {"program cut after its step count", [](RawTables& t) { t.textures = programTable({2}); },
+         "textures.bin: error: at byte 1: the table ends where a slot mode was expected"},
+        {"opcode 62", [](RawTables& t) { t.textures = programTable({2, 0, 1, 62}); },
+         "textures.bin: error: at byte 3: opcode 62 is not 0-61"},
+        {"operands cut short", [](RawTables& t) { t.textures = programTable({2, 0, 1, 11, 1, 2}); },
+         "textures.bin: error: at byte 6: the table ends where an operand was expected"},
+        {"text without its zero byte", [](RawTables& t) { t.textures = programTable({2, 0, 1, 15, 1, 2, 3, 'A'}); },
+         "textures.bin: error: at byte 8: the table ends where the end of a TxtOut text was expected"},
         {"short font", [](RawTables& t) { t.font.assign(10, 0); }, "font.bin: error"},
     };
     for (const Case& c : cases) {

@@ -132,17 +132,25 @@ TEST_F(StageTest, UploadKeepsRowZeroFirstAndAlpha) {
     EXPECT_EQ(t[3], 255);
 }
 
-TEST_F(StageTest, HandlerTableMatchesTheOpcodeTable) {
+TEST_F(StageTest, OpcodeRowsHoldTheHandlersAndTheStoredOperandCounts) {
     for (int op = 0; op < TEX_OPCODE_COUNT; ++op) {
         const bool named = TEX_OPS[op].name != nullptr && std::string(TEX_OPS[op].name) != "TexNop";
-        EXPECT_EQ(TEX_OP_HANDLERS[op] != nullptr, named) << op;
-        EXPECT_EQ(TEX_OPS[op].operandCount, TEX_OP_ARG_COUNT[op]) << op;
+        EXPECT_EQ(TEX_OPS[op].handler != nullptr, named) << op;
     }
     for (int op = 1; op <= 51; ++op) {
         if (op != 10 && op != 16 && op != 47) {
-            EXPECT_NE(TEX_OP_HANDLERS[op], nullptr) << op;
+            EXPECT_NE(TEX_OPS[op].handler, nullptr) << op;
         }
     }
+    // Every show stores this operand-count table; 52-58 have no operator but keep their counts.
+    const uint32_t stored[TEX_OPCODE_COUNT] = {
+        0, 4, 4, 2, 4, 2, 7, 3, 6, 2, 0, 7, 6, 7, 5, 3, 0, 6, 1, 2, 4, 5, 4, 2, 2, 2, 0, 4, 4, 3, 5,
+        0, 0, 0, 0, 0, 6, 3, 4, 1, 5, 2, 0, 0, 0, 0, 0, 0, 0, 3, 3, 4, 7, 7, 7, 7, 1, 1, 1, 0, 0, 0,
+    };
+    const Bytes t = makeTextureTable(nullptr, 0, 0);
+    TexProgramTable parts;
+    ASSERT_TRUE(splitTextureTable(t.data(), t.size(), parts));
+    for (int op = 0; op < TEX_OPCODE_COUNT; ++op) EXPECT_EQ(parts.opArgCount[op], stored[op]) << op;
 }
 
 }  // namespace

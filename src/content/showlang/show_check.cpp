@@ -16,7 +16,6 @@ namespace showlang {
 namespace {
 
 constexpr uint8_t START_SCENE = 2;  // the scene the show opens on
-constexpr uint8_t RND_SCN = 9;
 
 std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
 
@@ -124,16 +123,13 @@ private:
                                       ", more than the 1024 a program that runs may have (spare ones may be larger)");
         for (size_t k = 0; k < t.instructions.size(); ++k) {
             const TexInstruction& ins = t.instructions[k];
-            const TexOpInfo& info = TEX_OPS[ins.opcode];
-            for (size_t i = 0; i < ins.operands.size() && info.name; ++i) {
-                std::string name = info.operands[i];
-                if (name.compare(0, 4, "step") == 0 && ins.operands[i] > k)
+            for (size_t i = 0; i < ins.operands.size(); ++i)
+                if (texStepOperand(ins.opcode, static_cast<int>(i)) && ins.operands[i] > k)
                     diags_.error(ins.where, "step " + std::to_string(ins.operands[i]) + " is not an earlier step of "
                                             "this program (this is step " + std::to_string(k + 1) + ")");
-            }
-            if (ins.opcode == TEX_OP_TXTOUT && ins.text.size() > MAX_TEXT)
+            if (TEX_OPS[ins.opcode].text && ins.text.size() > MAX_TEXT)
                 diags_.error(ins.where, "a TxtOut text longer than 35 characters");
-            if (ins.opcode == RND_SCN) {
+            if (ins.opcode == TEX_OP_RNDSCN) {
                 if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-63");
                 if (side > 1024) diags_.error(ins.where, "RndScn captures at most 1024 x 1024 pixels");
             }
@@ -191,7 +187,7 @@ private:
                 if (e.commands[i].kind == CMD_SET_SCN) shown.insert(e.commands[i].ops[0]);
         for (const Texture& t : show_.textures)
             for (const TexInstruction& ins : t.instructions)
-                if (ins.opcode == RND_SCN) shown.insert(ins.operands[0]);
+                if (ins.opcode == TEX_OP_RNDSCN) shown.insert(ins.operands[0]);
         // Views draw further scenes, which may hold views of their own only as objects: the frame
         // takes views from the current scene alone.
         std::set<int> drawn = shown;

@@ -14,7 +14,8 @@ namespace showlang {
 namespace {
 
 // What an operand of a texture operator or a timeline command refers to, read from its name in the
-// shared tables: the language resolves names for these and takes plain numbers for the rest.
+// shared tables (a step from the opcode's row): the language resolves names for these and takes
+// plain numbers for the rest.
 enum class OperandKind { Byte, Scene, Object, Preset, Material, Path, Step, NormMode };
 
 bool contains(const char* name, const char* part) {
@@ -29,14 +30,13 @@ OperandKind operandKind(const char* name) {
     if (contains(name, "preset")) return OperandKind::Preset;
     if (contains(name, "material")) return OperandKind::Material;
     if (!std::strcmp(name, "path")) return OperandKind::Path;
-    if (!std::strncmp(name, "step", 4)) return OperandKind::Step;
     if (!std::strcmp(name, "normMode")) return OperandKind::NormMode;
     return OperandKind::Byte;
 }
 
 int opcodeByName(const std::string& word) {
-    for (int op = 0; op < TEX_OPCODE_COUNT; ++op)
-        if (TEX_OPS[op].name && word == TEX_OPS[op].name) return op;
+    const int named = texOpcodeByName(word.c_str());
+    if (named >= 0) return named;
     // Opcodes without a name of their own (and the second and third TexNop) by number: op16.
     if (word.size() > 2 && word.compare(0, 2, "op") == 0) {
         const int op = parseDecimal(word.substr(2));
@@ -93,14 +93,14 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
     ins.opcode = static_cast<uint8_t>(op);
     ins.where = at(l, 0);
     const TexOpInfo& info = TEX_OPS[op];
-    const size_t count = TEX_OP_ARG_COUNT[op];
+    const size_t count = info.operandCount;
     ins.operands.assign(count, 0);
     std::vector<bool> given(count, false);
     bool textGiven = false;
     size_t positional = 0;
     for (const Arg& a : parseArgs(l, i + 1, l.tokens.size())) {
         for (const Token& v : a.values) {
-            if (op == TEX_OP_TXTOUT && (a.key == "text" || (a.key.empty() && v.kind == TokenKind::String))) {
+            if (info.text && (a.key == "text" || (a.key.empty() && v.kind == TokenKind::String))) {
                 if (v.kind != TokenKind::String) fail(at(l, v), "expected the text in double quotes");
                 if (textGiven) fail(at(l, v), "the text is given twice");
                 if (v.text.size() > MAX_TEXT)
@@ -118,7 +118,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
                 if (slot == count) {
                     std::string keys;
                     for (size_t k = 0; k < count && info.name; ++k) keys += std::string(k ? ", " : "") + info.operands[k];
-                    if (op == TEX_OP_TXTOUT) keys += ", text";
+                    if (info.text) keys += ", text";
                     fail(a.where, "unknown operand '" + a.key + "' for " + l.tokens[i].text +
                                       (keys.empty() ? " (it has no named operands)" : " (expected " + keys + ")"));
                 }
@@ -130,7 +130,9 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
             }
             if (given[slot]) fail(a.where, "operand " + std::to_string(slot) + " is given twice");
             given[slot] = true;
-            OperandKind kind = info.name ? operandKind(info.operands[slot]) : OperandKind::Byte;
+            const OperandKind kind = texStepOperand(op, static_cast<int>(slot)) ? OperandKind::Step
+                                     : info.name                                ? operandKind(info.operands[slot])
+                                                                                : OperandKind::Byte;
             int value;
             if (kind == OperandKind::Step) {
                 auto it = v.kind == TokenKind::Word ? labels.find(v.text) : labels.end();
@@ -148,7 +150,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
             ins.operands[slot] = static_cast<uint8_t>(value);
         }
     }
-    if (op == TEX_OP_TXTOUT && !textGiven) fail(at(l, l.tokens.size()), "expected text=\"...\" for TxtOut");
+    if (info.text && !textGiven) fail(at(l, l.tokens.size()), std::string("expected text=\"...\" for ") + info.name);
     t.instructions.push_back(std::move(ins));
 }
 

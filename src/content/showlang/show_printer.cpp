@@ -81,14 +81,8 @@ private:
 
     void printInstruction(const TexInstruction& ins) {
         const TexOpInfo& info = TEX_OPS[ins.opcode];
-        bool ownName = false;
-        for (int op = 0; op < TEX_OPCODE_COUNT && info.name; ++op)
-            if (TEX_OPS[op].name && !std::strcmp(TEX_OPS[op].name, info.name)) {
-                ownName = op == ins.opcode;
-                break;
-            }
         out_ << "  ";
-        if (!ownName) {
+        if (!texOpOwnsName(ins.opcode)) {
             out_ << "op" << int(ins.opcode);
             for (size_t i = 0; i < ins.operands.size(); ++i) out_ << (i ? "," : " ") << int(ins.operands[i]);
         } else {
@@ -100,7 +94,7 @@ private:
                 out_ << " " << name << "=" << value;
             }
         }
-        if (ins.opcode == TEX_OP_TXTOUT) out_ << " text=" << quoteString(ins.text);
+        if (info.text) out_ << " text=" << quoteString(ins.text);
         out_ << "\n";
     }
 

@@ -39,10 +39,11 @@ void usage(std::ostringstream& out, const char* family, const std::set<int>& use
 }
 
 const char* shapeName(int c) { return shapeInfo(c).name; }
+// Opcodes that repeat an earlier opcode's name are told apart by their number: TexNop#16.
 const char* opName(int c) {
     static std::string names[TEX_OPCODE_COUNT];
-    if (c < 1 || c > 51) return nullptr;
-    names[c] = std::string(TEX_OPS[c].name) + (c == 16 || c == 47 ? "#" + std::to_string(c) : "");
+    if (!TEX_OPS[c].name) return nullptr;
+    names[c] = std::string(TEX_OPS[c].name) + (texOpOwnsName(c) ? "" : "#" + std::to_string(c));
     return names[c].c_str();
 }
 const char* commandName(int c) { return c < COMMAND_CODE_COUNT ? COMMANDS[c].name : nullptr; }

@@ -4,10 +4,12 @@
 // same as another encoding is accepted with a warning naming the file and byte offset, because the
 // writer then builds other bytes for the same show; what the player refuses is refused here too.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "content/showlang/show_tables_format.h"
 #include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 
 namespace showlang {
 
@@ -207,23 +209,36 @@ void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& dia
     }
 }
 
-Texture readProgram(Reader& r, size_t index) {
+// The reader's words for what the walk found missing or out of range. The walk takes texts of any
+// length: the show check reports those over 35 characters with the rest of the show's faults.
+std::string streamFault(const TexStreamWalker& walk, const std::vector<uint8_t>& data) {
+    static const char* const HEADER_BYTES[] = {"a step count", "a slot mode", "a size code"};
+    if (walk.fault() == TexStreamFault::OpcodeRange)
+        return "opcode " + std::to_string(data[walk.faultOffset()]) + " is not 0-61";
+    const char* missing = walk.fault() == TexStreamFault::Header     ? HEADER_BYTES[walk.faultOffset() - walk.offset()]
+                          : walk.fault() == TexStreamFault::Operands ? "an operand"
+                          : walk.fault() == TexStreamFault::TextEnd  ? "the end of a TxtOut text"
+                                                                     : "an opcode";
+    return std::string("the table ends where ") + missing + " was expected";
+}
+
+Texture readProgram(TexStreamWalker& walk, const Reader& whole, const std::vector<uint8_t>& data, size_t index) {
     Texture t;
     t.name = "tex" + std::to_string(index);
     t.where = {"textures.bin", 0, 0};
-    uint8_t steps = r.u8("a step count");
-    t.emptyWithZero = steps == 0;
-    t.slotMode = r.u8("a slot mode");
-    t.sizeCode = r.u8("a size code");
-    for (int k = 1; k < steps; ++k) {
+    TexProgramHeader header;
+    if (!walk.readHeader(header)) whole.failAt(walk.faultOffset(), streamFault(walk, data));
+    t.emptyWithZero = header.stepCount == 0;
+    t.slotMode = header.slotMode;
+    t.sizeCode = header.sizeCode;
+    for (uint32_t k = 0; k < header.instructions(); ++k) {
+        TexInstructionView view;
+        if (!walk.readInstruction(view)) whole.failAt(walk.faultOffset(), streamFault(walk, data));
         TexInstruction ins;
         ins.where = t.where;
-        size_t at = r.pos();
-        ins.opcode = r.u8("an opcode");
-        if (ins.opcode >= TEX_OPCODE_COUNT) r.failAt(at, "opcode " + std::to_string(ins.opcode) + " is not 0-61");
-        for (uint32_t n = 0; n < TEX_OP_ARG_COUNT[ins.opcode]; ++n) ins.operands.push_back(r.u8("an operand"));
-        if (ins.opcode == TEX_OP_TXTOUT)
-            for (uint8_t c; (c = r.u8("the end of a TxtOut text")) != 0;) ins.text += static_cast<char>(c);
+        ins.opcode = view.opcode;
+        ins.operands.assign(view.operands, view.operands + view.operandCount);
+        if (view.text) ins.text.assign(view.text, view.textLength);
         t.instructions.push_back(std::move(ins));
     }
     return t;
@@ -231,39 +246,36 @@ Texture readProgram(Reader& r, size_t index) {
 
 void readTextures(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags) {
     Reader whole(data, "textures.bin", diags);
-    const size_t tail = 1 + 4 + TEX_OPCODE_COUNT * 4;
-    if (data.size() < tail) whole.failAt(0, "too short for the program count and the operand-count table");
-    const size_t streamEnd = data.size() - tail;
+    TexProgramTable table;
+    if (!splitTextureTable(data.data(), data.size(), table))
+        whole.failAt(0, "too short for the program count and the operand-count table");
+    const size_t streamEnd = table.streamSize;
     if (data[streamEnd] != 0) whole.failAt(streamEnd, "expected the zero byte after the program stream");
-    std::vector<uint8_t> rest(data.begin() + static_cast<long>(streamEnd) + 1, data.end());
-    Reader r2(rest, "textures.bin", diags);
-    const uint32_t programCount = r2.u32("the program count");
     for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
-        if (r2.u32("an operand count") != TEX_OP_ARG_COUNT[i])
+        if (table.opArgCount[i] != TEX_OPS[i].operandCount)
             whole.failAt(streamEnd + 5 + i * 4, "operand count of opcode " + std::to_string(i) + " differs from the engine's");
+    const uint32_t programCount = table.texProgramCount;
     // The player runs programCount - 2 programs, none for a count below 2.
     if (programCount < 2)
         whole.warnAt(streamEnd + 1, "the program count " + std::to_string(programCount) +
                                         " is below 2, so no program runs (built back as 2)");
-    const size_t runCount = programCount < 2 ? 0 : programCount - 2;
-    std::vector<uint8_t> stream(data.begin(), data.begin() + static_cast<long>(streamEnd));
-    Reader r(stream, "textures.bin", diags);
-    for (size_t k = 0; k < runCount; ++k) {
-        if (!r.left())
+    TexStreamWalker walk(table.stream, streamEnd, table.opArgCount, SIZE_MAX);
+    for (size_t k = 0; k < table.programsRun(); ++k) {
+        if (walk.atEnd())
             whole.failAt(streamEnd + 1, "the program count is " + std::to_string(programCount) + ", expected 2 to " +
                                             std::to_string(show.textures.size() + 2) + " (programs + 2)");
-        show.textures.push_back(readProgram(r, k));
+        show.textures.push_back(readProgram(walk, whole, data, k));
     }
     // Spare programs follow; the player never reads them, so bytes that are not whole programs are
     // dropped with a warning rather than refused.
-    while (r.left()) {
-        const size_t at = r.pos();
+    while (!walk.atEnd()) {
+        const size_t at = walk.offset();
         try {
-            show.textures.push_back(readProgram(r, show.textures.size()));
+            show.textures.push_back(readProgram(walk, whole, data, show.textures.size()));
             show.textures.back().spare = true;
         } catch (const DecodeError&) {
-            whole.warnAt(at, std::to_string(stream.size() - at) + " bytes after the programs that run are not whole "
-                                                                  "programs, ignored");
+            whole.warnAt(at, std::to_string(streamEnd - at) + " bytes after the programs that run are not whole "
+                                                              "programs, ignored");
             break;
         }
     }

@@ -2,7 +2,7 @@
 // sizes and positions as high and low parts of 0-255, times as given. Decompile followed by build
 // gives back the same bytes for tables in these encodings; the reader warns about any other.
 #include "content/showlang/show_tables_format.h"
-#include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 
 namespace showlang {
 
@@ -98,19 +98,9 @@ std::vector<uint8_t> writeTextures(const Show& show) {
         out.push_back(t.emptyWithZero ? 0 : static_cast<uint8_t>(n + 1));
         out.push_back(t.slotMode);
         out.push_back(t.sizeCode);
-        for (const TexInstruction& ins : t.instructions) {
-            out.push_back(ins.opcode);
-            out.insert(out.end(), ins.operands.begin(), ins.operands.end());
-            if (ins.opcode == TEX_OP_TXTOUT) {
-                out.insert(out.end(), ins.text.begin(), ins.text.end());
-                out.push_back(0);
-            }
-        }
+        for (const TexInstruction& ins : t.instructions) appendTexInstruction(out, ins.opcode, ins.operands, ins.text);
     }
-    out.push_back(0);
-    put32(out, static_cast<uint32_t>(show.runTextureCount() + 2));
-    for (uint32_t count : TEX_OP_ARG_COUNT) put32(out, count);
-    return out;
+    return makeTextureTable(out.data(), out.size(), static_cast<uint32_t>(show.runTextureCount()));
 }
 
 }  // namespace
