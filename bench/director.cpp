@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
@@ -33,7 +33,7 @@ void fillScene() {
     for (int k = 0; k < MODIFIER_SLOTS; ++k)
         keys.entries[k] = {static_cast<int16_t>(k * 50), static_cast<int16_t>((k % 5) * 40), static_cast<int16_t>(k), 0, 0, 0};
     for (int p = 0; p < 64; ++p) camera.cameraPresets[p] = {0, 0, 0, p * 30.0, p * 5.0, 100, 0, 1};
-    for (int j = 0; j < MATERIAL_COUNT; ++j) device.materials[j].Diffuse.r = static_cast<float>(j) / 255;
+    for (int j = 0; j < MATERIAL_COUNT; ++j) scene.materials[j].Diffuse.r = static_cast<float>(j) / 255;
 }
 
 void fillTimeline() {

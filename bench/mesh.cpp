@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "mesh/mesh_builder.h"
+#include "mesh/modifiers.h"
 #include "platform/gfx.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void setUpScene() {
     resetFrameState();
     camera.cameraState = {10, 20, 0, 300, -250, 120, 0.1, 1.0};
     computeCameraBasis();
-    frame.animPhase = 12.5;
+    modifierClock.animPhase = 12.5;
     scene.currentScene = 0;
 }
 
@@ -59,7 +61,7 @@ void nullDeviceWithHeightMap() {
     const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_DISCARD);
     for (int k = 0; k < 64 * r.pitch; ++k) r.bits[k] = static_cast<uint8_t>(k * 7);
     gfx::unlockTexture(t);
-    device.textureSlots[5].texture = t;
+    textureSlots[5].texture = t;
     scene.displaceTexture[0] = 5;
     scene.displaceAmount[0] = 20;
 }

@@ -4,7 +4,7 @@
 #include "mesh/mesh_builder.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
-#include "sequence/modifiers.h"
+#include "mesh/modifiers.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void BM_ApplyModifiers(benchmark::State& state) {
     resetSceneTables();
     resetMeshBuilder();
     resetFrameState();
-    frame.animPhase = 7.25;
+    modifierClock.animPhase = 7.25;
     scene.currentScene = 0;
     scene.objectCount[0] = 1;
     scene.objects[0].sizeX = scene.objects[0].sizeY = scene.objects[0].sizeZ = 64;

@@ -49,7 +49,7 @@ void setUpDevice() {
     if (ready) return;
     allocateWorkBlocks();
     device.backend = gfx::Backend::Null;
-    initDevice(0);
+    initDevice(0, shell.displaySettings);
     ready = true;
 }
 
@@ -154,8 +154,8 @@ Stage makeStage() {
 void copyForward(const Stage& stage) {
     for (auto [side, count] : stage.steps) {
         const size_t bytes = static_cast<size_t>(side) * side * 4;
-        std::memset(shell.stepHistory, 0, bytes);
-        for (int k = 1; k <= count; ++k) std::memcpy(shell.stepHistory + k * bytes, shell.stepHistory + (k - 1) * bytes, bytes);
+        std::memset(texMemory.stepHistory, 0, bytes);
+        for (int k = 1; k <= count; ++k) std::memcpy(texMemory.stepHistory + k * bytes, texMemory.stepHistory + (k - 1) * bytes, bytes);
     }
 }
 
@@ -183,7 +183,7 @@ const Stage& benchStage() {
 void BM_Stage(benchmark::State& state) {
     setUpDevice();
     showTables.textures = benchStage().table;
-    for (auto _ : state) buildTextures();
+    for (auto _ : state) buildTextures(showTables.textures.data(), showTables.textures.size());
     size_t instructions = 0;
     for (auto [side, count] : benchStage().steps) instructions += static_cast<size_t>(count);
     state.counters["instructions"] = static_cast<double>(instructions);
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
 
     setUpDevice();
     showTables.textures = benchStage().table;
-    const double stage = bestSeconds([] { buildTextures(); }, 5);
+    const double stage = bestSeconds([] { buildTextures(showTables.textures.data(), showTables.textures.size()); }, 5);
     const double copy = bestSeconds([] { copyForward(benchStage()); }, 5);
     std::printf("whole stage (88 programs): %.1f ms; copying its steps forward: %.1f ms; ratio %.2f (limit 4)\n",
                 stage * 1e3, copy * 1e3, stage / copy);

@@ -12,7 +12,7 @@
 #include "content/show_loader.h"
 #include "content/show_tables.h"
 #include "render/frame.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "sequence/timeline.h"
 #include "support/engine_reset.h"
 #include "table_framing.h"
@@ -42,7 +42,7 @@ size_t texturePixels(const std::vector<uint8_t>& textures) {
 void play() {
     resetEngine(gfx::Backend::Null);
     shell.displaySettings = DisplaySettings{64, 48, 1};
-    if (!initDevice(0)) __builtin_trap();
+    if (!initDevice(0, shell.displaySettings)) __builtin_trap();
     loadContent();
     showStart();
     // One frame at the start, then one just after each event is due, in time order.

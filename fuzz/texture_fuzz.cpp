@@ -18,7 +18,7 @@
 
 #include "app/shell.h"
 #include "content/show_tables.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     allocateWorkBlocks();
     camera.cameraState = INITIAL_CAMERA;
     device.backend = gfx::Backend::Null;
-    if (!initDevice(0)) __builtin_trap();
+    if (!initDevice(0, shell.displaySettings)) __builtin_trap();
     return 0;
 }
 
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const size_t side = sizeCode * 32u;
     const size_t used = (list.size() + 2) * side * side * 4;
-    uint8_t* rest = shell.stepHistory + used;
+    uint8_t* rest = texMemory.stepHistory + used;
     const size_t restBytes = POISONED_BYTES;
     resetTexgen();
     ASAN_POISON_MEMORY_REGION(rest, restBytes);

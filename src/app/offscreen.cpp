@@ -4,17 +4,18 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/settings_dialog.h"
+#include "app/show_start.h"
 #include "app/shell.h"
 #include "platform/gfx.h"
 #include "platform/image_write.h"
 #include "platform/interrupt.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "texgen/texture_stage.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::stri
     shell.displaySettings = DisplaySettings{width, height, 1};
     device.backend = backend;
     device.offscreen = true;
-    if (initDevice(0)) return true;
+    if (initDevice(0, shell.displaySettings)) return true;
     error = std::string("cannot create the offscreen device: ") + gfx::lastError();
     return false;
 }

@@ -10,7 +10,7 @@
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
@@ -23,7 +23,7 @@ namespace {
 // Everything the show changes while it runs, as it was when it started.
 struct LoopSnapshot {
     SceneState tables;
-    MaterialRecord materials[TEXTURE_SLOT_COUNT];
+    MaterialRecord materials[MATERIAL_COUNT];
     CameraState cameraState;
 };
 std::unique_ptr<LoopSnapshot> snapshot;  // taken once, before the first frame
@@ -50,7 +50,7 @@ Sync sync;
 
 void restartShow() {
     std::memcpy(&scene, &snapshot->tables, sizeof scene);
-    std::memcpy(device.materials, snapshot->materials, sizeof device.materials);
+    std::memcpy(scene.materials, snapshot->materials, sizeof scene.materials);
     camera.cameraState = snapshot->cameraState;
     resetDirector();
     // Clock and soundtrack start over together: the show at its first millisecond, the soundtrack
@@ -136,7 +136,7 @@ void afterShowStart() {
         const uint32_t before = os::tickCount();
         snapshot = std::make_unique<LoopSnapshot>();
         std::memcpy(&snapshot->tables, &scene, sizeof scene);
-        std::memcpy(snapshot->materials, device.materials, sizeof device.materials);
+        std::memcpy(snapshot->materials, scene.materials, sizeof scene.materials);
         snapshot->cameraState = camera.cameraState;
         // The copy (tens of milliseconds for a fresh block) comes before the first frame and the
         // soundtrack's start; it is not the show's time.

@@ -2,14 +2,8 @@
 
 #include <cstdio>
 
-#include "app/playback.h"
 #include "app/shell.h"
-#include "app/startup_progress.h"
-#include "platform/audio.h"
-#include "render/device.h"
-#include "scene/content_loader.h"
-#include "scene/scene_tables.h"
-#include "sequence/director.h"
+#include "app/show_start.h"
 
 SettingsDialogState settingsDialog;
 
@@ -56,41 +50,6 @@ void fillModeList(os::Window dialogWindow) {
         dialog::comboAddString(dialogWindow, DIALOG_MODE_LIST, text);
     }
     dialog::comboSetCurSel(dialogWindow, DIALOG_MODE_LIST, settingsDialog.displayModeCount - 1);
-}
-
-void generateContentAndStartClock() {
-    director.directorEnabled = 0;
-    beginStartupProgress();
-    loadContent();
-    endStartupProgress();
-    showStart();
-    director.directorEnabled = 1;
-    scene.currentScene = 2;
-    shell.framesEnabled = 1;
-}
-
-void startWithSettings() {
-    if (!initDevice(shell.mainWindow)) {
-        os::messageBox("Direct3D9 init error", "ZI9ROVERE", true);
-        os::postQuitMessage(0);
-        return;
-    }
-    const DisplaySettings& ds = shell.displaySettings;
-    os::showWindow(shell.mainWindow, true);
-    if (ds.windowed == 0) os::setCursorNone();
-    generateContentAndStartClock();
-    afterShowStart();
-    if (ds.windowed == 0) {
-        os::setFullScreen(shell.mainWindow, true);
-    } else {
-        os::setWindowPos(shell.mainWindow, 0, 0, ds.width, ds.height);
-        os::setResizable(shell.mainWindow, true);  // the picture follows the window's size
-    }
-    os::showWindow(shell.mainWindow, true);
-    os::updateWindow(shell.mainWindow);
-    os::showCursor(false);
-    if (playback.seekSeconds > 0) audio::channelPlayFrom(shell.soundtrackStream, playback.seekSeconds);
-    else audio::channelPlay(shell.soundtrackStream, true);
 }
 
 void startShow(os::Window dialogWindow) {

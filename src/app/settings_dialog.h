@@ -26,8 +26,3 @@ void collectDisplayModes();
 void fillModeList(os::Window dialog);
 // Start: takes the settings, creates the device, generates the content and starts the show.
 void startShow(os::Window dialog);
-// Start's content steps: unpack the show and run its texture programs, start the clock, open on
-// scene 2 and enable frames. Shared by playback and offscreen rendering.
-void generateContentAndStartClock();
-// The part of Start after the settings are known; also used when options skip the dialog.
-void startWithSettings();

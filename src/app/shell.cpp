@@ -7,28 +7,19 @@
 
 #include "app/playback.h"
 #include "app/settings_dialog.h"
-#include "content/font.h"
+#include "app/show_start.h"
 #include "platform/dialog.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "sequence/director.h"
+#include "texgen/texture_stage.h"
 
 ShellState shell;
 
 namespace {
 
 constexpr const char* SOUNDTRACK = "vortelle.ogg";
-
-uint8_t* allocateBlock(uint32_t bytes, uint32_t origin) {
-    // Zeroed, so reads below the origin and untouched bitmaps see zeros.
-    auto* block = static_cast<uint8_t*>(std::calloc(bytes, 1));
-    if (!block) {
-        std::fprintf(stderr, "vortelle: out of memory (%u bytes for a working block)\n", bytes);
-        std::exit(1);
-    }
-    return block + origin;
-}
 
 bool fileExists(const std::string& path) {
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -39,16 +30,6 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace
-
-void allocateWorkBlocks() {
-    if (shell.captureImage) return;
-    shell.captureImage = allocateBlock(CAPTURE_IMAGE_BYTES, 0);
-    shell.stepHistory = allocateBlock(STEP_HISTORY_BYTES, WORK_BLOCK_ORIGIN);
-    shell.scratchBuffer = allocateBlock(SCRATCH_BUFFER_BYTES, WORK_BLOCK_ORIGIN);
-    shell.glyphFont = allocateBlock(GLYPH_FONT_BYTES, 0);
-    std::memcpy(shell.glyphFont, fontResource, GLYPH_FONT_BYTES);
-    for (int slot = 0; slot <= 253; ++slot) device.textureSlots[slot].captureSide = 32;
-}
 
 std::string findSoundtrack(const char* executablePath) {
     std::string path = SOUNDTRACK;

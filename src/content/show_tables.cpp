@@ -2,7 +2,7 @@
 
 #include "content/show_loader.h"
 #include "content/table_files.h"
-#include "scene/table_check.h"
+#include "content/table_check.h"
 #include "texgen/texture_programs.h"
 
 ShowTables showTables;

@@ -1,7 +1,7 @@
 #include "content/table_files.h"
 
 #include "scene/scene_tables.h"
-#include "scene/table_format.h"
+#include "content/table_format.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"

@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "mesh/mesh_normals.h"
+#include "mesh/modifiers.h"
 #include "mesh/shape_catalogue.h"
-#include "render/camera.h"
-#include "render/frame.h"
-#include "sequence/modifiers.h"
+#include "scene/camera.h"
 
 MeshEval meshEval;
 GridPoint meshGrid[MESH_GRID_CAPACITY];
@@ -111,7 +110,7 @@ bool fitsVertexArray(const ObjectRecord& o) {
 }  // namespace
 
 void evaluateGrid() {
-    frame.animSpeed = 256;
+    modifierClock.animSpeed = 256;
     const ObjectRecord& o = currentObject();
     const uint8_t base = currentObjectIndex();
     const int rows = o.segV;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "render/device.h"
+#include "scene/texture_slots.h"
 
 ShapeContext shapeContext;
 
@@ -230,7 +230,7 @@ void lockHeightMap() {
     c.heightBits = nullptr;
     c.heightPitch = c.heightSide = 0;
     const int32_t slot = scene.displaceTexture[currentObject().matIdx];
-    c.heightTexture = slot >= 0 && slot < TEXTURE_SLOT_COUNT ? device.textureSlots[slot].texture : 0;
+    c.heightTexture = slot >= 0 && slot < TEXTURE_SLOT_COUNT ? textureSlots[slot].texture : 0;
     if (!c.heightTexture) return;
     const gfx::LockedRect rect = gfx::lockTexture(c.heightTexture, gfx::LOCK_READONLY);
     c.heightBits = rect.bits;

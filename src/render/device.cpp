@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "app/shell.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
+#include "render/frame.h"
+#include "scene/texture_slots.h"
 #include "texgen/texture_stage.h"
 
 DeviceState device;
@@ -36,21 +37,22 @@ void resetDeviceState() {
     device.offscreen = offscreen;
     device.vsync = vsync;
     device.keepAspect = keepAspect;
+    resetTextureSlots();
 }
 
 static void fillWhiteSlot() {
-    const gfx::Texture white = device.textureSlots[WHITE_SLOT].texture;
+    const gfx::Texture white = textureSlots[WHITE_SLOT].texture;
     const gfx::LockedRect rect = gfx::lockTexture(white, gfx::LOCK_DISCARD);
     if (!rect.bits) return;
     for (int row = 0; row < 32; ++row) std::memset(rect.bits + row * rect.pitch, 0xFF, 32 * 4);
     gfx::unlockTexture(white);
 }
 
-bool initDevice(os::Window window) {
+bool initDevice(os::Window window, const DisplaySettings& settings) {
     gfx::DeviceDesc desc;
-    desc.width = shell.displaySettings.width;
-    desc.height = shell.displaySettings.height;
-    desc.windowed = shell.displaySettings.windowed != 0;
+    desc.width = settings.width;
+    desc.height = settings.height;
+    desc.windowed = settings.windowed != 0;
     desc.vsync = device.vsync;
     desc.keepAspect = device.keepAspect;
     desc.backend = device.backend;
@@ -60,10 +62,11 @@ bool initDevice(os::Window window) {
     writeDefaultObject();
     for (int i = 0; i < VIEW_SAVE_PRESET; ++i) camera.cameraPresets[i] = camera.cameraState;
     for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-        device.textureSlots[slot].texture = gfx::createTexture(texgen.texSide, false);
-        device.materials[slot].Power = 255.0f;
+        textureSlots[slot].texture = gfx::createTexture(texgen.texSide, false);
+        scene.materials[slot].Power = 255.0f;
     }
     fillWhiteSlot();
+    sceneCaptureHook = renderSceneCapture;
     gfx::setRenderState(gfx::RS_CULLMODE, 16);
     gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);
     setPerspective();
@@ -72,18 +75,7 @@ bool initDevice(os::Window window) {
 
 void releaseDevice() {
     if (gfx::deviceExists()) gfx::releaseDevice();
-    for (TextureSlot& slot : device.textureSlots) slot.texture = 0;
-}
-
-void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode) {
-    if (slotMode == 0 || slotMode == 1) {
-        TextureSlot& s = device.textureSlots[slot];
-        // The replaced texture is released: slots are recreated once per run, and keeping the
-        // old ones would only hold memory nothing can reach.
-        if (s.texture) gfx::releaseTexture(s.texture);
-        s.texture = gfx::createTexture(side, slotMode == 1);
-    }
-    texgen.currentSlot = slot;
+    for (TextureSlot& slot : textureSlots) slot.texture = 0;
 }
 
 void setIdentityWorld() {

@@ -2,18 +2,23 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "mesh/modifiers.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/camera.h"
 #include "render/device.h"
 #include "render/objects.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 #include "sequence/director.h"
+#include "texgen/texture_stage.h"
 
 FrameState frame;
 
-void resetFrameState() { frame = FrameState{}; }
+void resetFrameState() {
+    frame = FrameState{};
+    resetModifierClock();
+}
 
 namespace {
 
@@ -47,14 +52,14 @@ void drawView(int index, uint8_t rememberedScene) {
 // Samples the back buffer to side x side pixels, nearest to the upper left, stored bottom row
 // first as the texture generator expects it.
 void captureFrame() {
-    const int side = device.textureSlots[frame.captureSlot & 0xFF].captureSide;
+    const int side = textureSlots[frame.captureSlot & 0xFF].captureSide;
     if (side <= 0 || static_cast<uint32_t>(side) * static_cast<uint32_t>(side) * 4u > CAPTURE_IMAGE_BYTES) return;
-    const int width = shell.displaySettings.width, height = shell.displaySettings.height;
+    const int width = gfx::backBufferWidth(), height = gfx::backBufferHeight();
     const int stepX = (width * 256) / side;
     const int stepY = (height * 256) / side;
     const gfx::LockedRect rect = gfx::lockBackBuffer();
     if (!rect.bits) return;
-    auto* out = reinterpret_cast<uint32_t*>(shell.captureImage);
+    auto* out = reinterpret_cast<uint32_t*>(texMemory.captureImage);
     for (int r = 0; r < side; ++r) {
         const uint8_t* row = rect.bits + static_cast<size_t>((r * stepY) / 256) * static_cast<size_t>(rect.pitch);
         for (int k = 0; k < side; ++k) {
@@ -68,13 +73,13 @@ void captureFrame() {
 
 void renderFrame() {
     gfx::Viewport viewport;
-    viewport.width = static_cast<uint32_t>(shell.displaySettings.width);
-    viewport.height = static_cast<uint32_t>(shell.displaySettings.height);
+    viewport.width = static_cast<uint32_t>(gfx::backBufferWidth());
+    viewport.height = static_cast<uint32_t>(gfx::backBufferHeight());
     gfx::setViewport(viewport);
     if (director.directorEnabled == 1) directorUpdate();
     gfx::setRenderState(gfx::RS_FOGENABLE, 0);
     buildViewList();
-    frame.animPhase = (static_cast<double>(os::tickCount()) * frame.animSpeed * (1.0 / 256.0) - director.animStartTick) *
+    modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
                       0.0030679618939757347;
     setPerspective();
     gfx::setRenderState(gfx::RS_FILLMODE, gfx::FILL_SOLID);
@@ -96,4 +101,11 @@ void renderFrame() {
     if (frame.captureActive == 1) captureFrame();
     gfx::present();
     ++frame.framesRendered;
+}
+
+void renderSceneCapture(uint8_t slot) {
+    frame.captureSlot = slot;
+    frame.captureActive = 1;
+    renderFrame();
+    frame.captureActive = 0;
 }

@@ -11,8 +11,6 @@ struct ViewEntry {
 struct FrameState {
     ViewEntry viewList[255];
     int32_t viewCount = 0;
-    double animPhase = 0;
-    int32_t animSpeed = 256;
     int32_t captureActive = 0;
     int32_t captureSlot = 0;
     uint32_t framesRendered = 0;
@@ -24,3 +22,5 @@ void renderFrame();
 // Samples the back buffer into CaptureImage at the capture slot's side (the texture generator's
 // scene capture).
 void captureFrame();
+// Renders one frame as the capture for texture slot `slot` (the texture stage's scene capture).
+void renderSceneCapture(uint8_t slot);

@@ -1,10 +1,11 @@
 #include "render/key_curve.h"
 
 #include "platform/gfx.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
-#include "sequence/catmull_rom.h"
+#include "scene/catmull_rom.h"
+#include "scene/texture_slots.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void drawKeyCurve() {
     if (o.shape != SHAPE_KEY_CURVE || list.count <= 3) return;
     gfx::setRenderState(gfx::RS_ZWRITEENABLE, 0);
     gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_FALSE);
-    gfx::setTexture(0, device.textureSlots[WHITE_SLOT].texture);
+    gfx::setTexture(0, textureSlots[WHITE_SLOT].texture);
     gfx::Material line;
     line.ambient = {1.0f, 1.0f, 1.0f, 0.0f};
     gfx::setMaterial(line);

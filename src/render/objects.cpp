@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "mesh/mesh_builder.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/key_curve.h"
 #include "scene/scene_tables.h"
-#include "sequence/modifiers.h"
+#include "mesh/modifiers.h"
+#include "scene/texture_slots.h"
 
 ObjectDrawState objectDraw;
 
@@ -61,7 +62,7 @@ void makePointLight(gfx::Light& light, const ObjectRecord& o, const MaterialReco
 }
 
 void setMaterialOf(const ObjectRecord& o) {
-    const MaterialRecord& m = device.materials[o.matIdx];
+    const MaterialRecord& m = scene.materials[o.matIdx];
     gfx::Material g;
     g.diffuse = {m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a};
     g.ambient = {m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a};
@@ -108,7 +109,7 @@ Cull applyCull(uint8_t normMode) {
     return normMode == 5 ? Cull::Hide : Cull::Keep;
 }
 
-void grabFrame(uint8_t slot) { gfx::stretchBackBufferToTexture(device.textureSlots[slot].texture); }
+void grabFrame(uint8_t slot) { gfx::stretchBackBufferToTexture(textureSlots[slot].texture); }
 
 void drawMesh() {
     gfx::drawPrimitiveUp(gfx::PT_TRIANGLELIST, static_cast<uint32_t>(primitiveCount), meshVertices,
@@ -203,15 +204,15 @@ void setupStage(uint32_t stage, uint8_t op, uint8_t slot) {
         tss(stage, gfx::TSS_COLOROP, row.colourOp);
         return;
     }
-    gfx::setTexture(stage, device.textureSlots[slot].texture);
+    gfx::setTexture(stage, textureSlots[slot].texture);
     tss(stage, gfx::TSS_COLOROP, row.colourOp);
     tss(stage, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_COUNT2);
     tss(stage, gfx::TSS_TEXCOORDINDEX, row.texCoordIndex);
 }
 
 void setupBumpLayers(uint8_t tex1, uint8_t tex2) {
-    gfx::setTexture(1, device.textureSlots[tex1].texture);
-    gfx::setTexture(2, device.textureSlots[tex2].texture);
+    gfx::setTexture(1, textureSlots[tex1].texture);
+    gfx::setTexture(2, textureSlots[tex2].texture);
     tss(0, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
     tss(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
     tss(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
@@ -254,8 +255,8 @@ void setupLights() {
         light.attenuation2 = static_cast<float>(o.sizeZ / 64.0);
         light.falloff = 1.0f;
         if (o.shape != SHAPE_DIR_LIGHT && o.shape != SHAPE_POINT_LIGHT) continue;
-        if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, device.materials[o.matIdx]);
-        else makePointLight(light, o, device.materials[o.matIdx]);
+        if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, scene.materials[o.matIdx]);
+        else makePointLight(light, o, scene.materials[o.matIdx]);
         gfx::lightEnable(n, true);
         gfx::setLight(n, light);
         ++n;
@@ -282,7 +283,7 @@ void drawObjects() {
 
 void setupLayers() {
     const ObjectRecord& o = currentObject();
-    gfx::setTexture(0, device.textureSlots[o.texIdx].texture);
+    gfx::setTexture(0, textureSlots[o.texIdx].texture);
     const uint8_t op1 = scene.stage1Op[o.matIdx], tex1 = scene.stage1Tex[o.matIdx];
     const uint8_t op2 = scene.stage2Op[o.matIdx], tex2 = scene.stage2Tex[o.matIdx];
     if (op1 == 10) {
@@ -314,7 +315,7 @@ void setupFog() {
     const double scale = camera.cameraState.scale;
     const float start = static_cast<float>(o.sizeX * scale * (1.0 / 3.0));
     const float end = static_cast<float>(o.sizeY * scale * (1.0 / 3.0));
-    const ColourValue& a = device.materials[o.matIdx].Ambient;
+    const ColourValue& a = scene.materials[o.matIdx].Ambient;
     rs(gfx::RS_FOGCOLOR, fogColour(a.r, a.g, a.b));
     rs(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
     rs(gfx::RS_FOGSTART, floatBits(start));

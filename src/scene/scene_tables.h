@@ -1,5 +1,5 @@
-// The scene tables: 64 scenes of 256 object slots, each slot's modifier list, and the material side
-// tables. All of it is plain fixed-size data with the field orders of the stored formats; every
+// The scene tables: 64 scenes of 256 object slots, each slot's modifier list, and the materials
+// with their side tables. All of it is plain fixed-size data with the field orders of the stored formats; every
 // subsystem indexes it directly. Per-object operations act on the current object: the object of
 // `currentScene` at that scene's `objectCursor`.
 #pragma once
@@ -73,6 +73,19 @@ struct ModifierList {
 using SceneTable = ObjectRecord[SCENE_COUNT * OBJECT_SLOTS];
 using ModifierTable = ModifierList[SCENE_COUNT * OBJECT_SLOTS];
 
+struct ColourValue {
+    float r, g, b, a;
+};
+
+// Laid out as the device's material record and handed to it unchanged.
+struct MaterialRecord {
+    ColourValue Diffuse;
+    ColourValue Ambient;
+    ColourValue Specular;
+    ColourValue Emissive;
+    float Power;
+};
+
 // The live tables.
 struct SceneState {
     ObjectRecord objects[SCENE_COUNT * OBJECT_SLOTS];
@@ -80,7 +93,8 @@ struct SceneState {
     uint8_t objectCount[SCENE_COUNT];
     uint8_t objectCursor[SCENE_COUNT];
     uint8_t currentScene;
-    // Material side tables, indexed by matIdx.
+    // The materials and their side tables, indexed by matIdx.
+    MaterialRecord materials[MATERIAL_COUNT];
     int32_t displaceTexture[MATERIAL_COUNT];
     int32_t displaceAmount[MATERIAL_COUNT];
     uint8_t stage1Op[MATERIAL_COUNT], stage1Tex[MATERIAL_COUNT];

@@ -1,6 +1,7 @@
 #include "sequence/camera_capture.h"
 
-#include "render/camera.h"
+#include "mesh/modifiers.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/paths.h"
 #include "sequence/slides.h"

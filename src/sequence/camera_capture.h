@@ -13,10 +13,3 @@ extern CameraCapture cameraCapture;
 void resetCameraCapture();
 void startCameraCapture(uint8_t eyeScene, uint8_t eyeObject, uint8_t targetScene, uint8_t targetObject);
 void updateCameraCapture();
-
-// Where the current object's modifiers move the origin, in world units: the evaluation point is
-// set to 0, the object's modifier list applied, and the point read back.
-struct CapturedPoint {
-    double x, y, z;
-};
-CapturedPoint modifiedOrigin();

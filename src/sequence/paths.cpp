@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/blend.h"
-#include "sequence/catmull_rom.h"
+#include "scene/catmull_rom.h"
 #include "sequence/director.h"
 
 PathState paths;

@@ -1,4 +1,4 @@
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/camera_capture.h"
 #include "sequence/paths.h"

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "render/camera.h"
-#include "render/device.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/blend.h"
 #include "sequence/camera_capture.h"
@@ -57,7 +56,7 @@ void updateCameraSlide() {
 void startMaterialSlide(uint8_t material, uint8_t target, uint8_t restart, double length) {
     MaterialSlide& s = slides.materialSlides[material];
     // A slide that is still running hands over where it stands, not where it began.
-    if (s.active) copies.materialStart[material] = device.materials[material];
+    if (s.active) copies.materialStart[material] = scene.materials[material];
     s.active = 1;
     s.target = target;
     s.length = length;
@@ -81,12 +80,12 @@ void updateMaterialSlide(int j) {
     if (p.ended) {
         s.active = 0;
         copies.materialStart[j] = copies.materialStart[s.target];
-        device.materials[j] = copies.materialStart[s.target];
+        scene.materials[j] = copies.materialStart[s.target];
         return;  // displaceAmount keeps the value of the last blended frame
     }
     const MaterialRecord& from = copies.materialStart[j];
     const MaterialRecord& to = copies.materialStart[s.target];
-    MaterialRecord& live = device.materials[j];
+    MaterialRecord& live = scene.materials[j];
     blendColour(live.Diffuse, from.Diffuse, to.Diffuse, p);
     blendColour(live.Ambient, from.Ambient, to.Ambient, p);
     blendColour(live.Specular, from.Specular, to.Specular, p);

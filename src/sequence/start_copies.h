@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "render/device.h"
 #include "scene/scene_tables.h"
 
 struct StartCopies {

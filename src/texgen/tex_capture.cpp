@@ -1,11 +1,10 @@
-// Scene capture: the texture stage asks the renderer for one frame of a scene, captured at the
-// program's side, and copies it into the current step.
-#include "app/shell.h"
-#include "render/camera.h"
-#include "render/device.h"
-#include "render/frame.h"
+// Scene capture: the texture stage asks the renderer, through the hook it installs, for one frame
+// of a scene captured at the program's side, and copies it into the current step.
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_stage.h"
 
 using namespace tex;
 
@@ -15,15 +14,12 @@ void RndScn(uint8_t* bitmap, const int32_t* a) {
     if (a[0] >= 128) return;
     const uint8_t savedScene = scene.currentScene;
     const CameraState savedCamera = camera.cameraState;
-    TextureSlot& slot = device.textureSlots[texgen.currentSlot];
+    TextureSlot& slot = textureSlots[texgen.currentSlot];
     const int32_t savedSide = slot.captureSide;
     scene.currentScene = static_cast<uint8_t>(a[0]);
     camera.cameraState = camera.cameraPresets[a[1]];
     slot.captureSide = side();
-    frame.captureSlot = texgen.currentSlot;
-    frame.captureActive = 1;
-    renderFrame();
-    frame.captureActive = 0;
+    if (sceneCaptureHook) sceneCaptureHook(static_cast<uint8_t>(texgen.currentSlot));
     slot.captureSide = savedSide;
     camera.cameraState = savedCamera;
     scene.currentScene = savedScene;
@@ -31,7 +27,7 @@ void RndScn(uint8_t* bitmap, const int32_t* a) {
 }
 
 void copyCaptureImage(uint8_t* bitmap) {
-    const uint8_t* capture = shell.captureImage;
+    const uint8_t* capture = texMemory.captureImage;
     const size_t bytes = bitmapBytes();
     for (size_t i = 0; i < bytes; i += 4) copyRgb(bitmap + i, capture + i);
 }

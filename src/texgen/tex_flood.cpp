@@ -1,7 +1,7 @@
 // Flood fill by brightness, 4-connected, in bursts of at most 99 painted pixels whose leftover
 // frontier is deferred to a list, so the recursion stays shallow.
-#include "app/shell.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_stage.h"
 
 using namespace tex;
 
@@ -66,7 +66,7 @@ struct FloodFill {
 // seed's are painted (a2, a3, a4). With a5 = 0 only the seed is painted.
 void FillFld(uint8_t* bitmap, const int32_t* a) {
     const int n = side();
-    uint8_t* flags = shell.scratchBuffer;
+    uint8_t* flags = texMemory.scratchBuffer;
     std::memset(flags, 0, pixelCount());
     const int x0 = scale256(a[0]), y0 = scale256(a[1]);
     FloodFill fill{bitmap, flags, reinterpret_cast<uint32_t*>(flags + ((pixelCount() + 3) & ~size_t{3})),

@@ -1,8 +1,8 @@
 // Noise and fractals: grey structure from arithmetic. All write B = G = R and keep alpha.
 #include <cmath>
 
-#include "app/shell.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_stage.h"
 
 using namespace tex;
 
@@ -42,7 +42,7 @@ void CldNse(uint8_t* bitmap, const int32_t* a) {
     clearRgb(bitmap);
     const double k = 2 * a[0] + 16;
     srandTex(a[1] == 1 ? 255u : static_cast<uint32_t>(a[1]));
-    uint8_t* noise = shell.scratchBuffer;
+    uint8_t* noise = texMemory.scratchBuffer;
     const size_t tableSize = static_cast<size_t>(side() + 256) * static_cast<size_t>(side() + 256);
     for (size_t i = 0; i < tableSize; ++i) noise[i] = static_cast<uint8_t>((randTex() + 47) & 255);
     const double top = a[2];

@@ -1,7 +1,7 @@
-// Text in the 16 x 16 glyph font (shell.glyphFont: 5 header bytes, then 40 glyphs of 16 row
+// Text in the 16 x 16 glyph font (texMemory.glyphFont: 5 header bytes, then 40 glyphs of 16 row
 // words stored high byte first, bit 15 the leftmost column).
-#include "app/shell.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_stage.h"
 
 using namespace tex;
 
@@ -44,7 +44,7 @@ void drawGlyph(uint8_t* bitmap, int glyph, int x, int y) {
     const int limit = side() - GLYPH_CELL;
     y = std::min(y, limit);
     if (x > limit) return;
-    const uint8_t* rows = shell.glyphFont + FONT_HEADER_BYTES + GLYPH_BYTES * glyph;
+    const uint8_t* rows = texMemory.glyphFont + FONT_HEADER_BYTES + GLYPH_BYTES * glyph;
     for (int r = 0; r < GLYPH_CELL; ++r) {
         const int word = rows[2 * r] * 256 + rows[2 * r + 1];
         const int row = y + GLYPH_CELL - r;

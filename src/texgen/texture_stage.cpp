@@ -3,18 +3,45 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/shell.h"
-#include "content/show_tables.h"
-#include "render/device.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/texture_slots.h"
+#include "texgen/glyph_font.h"
 #include "texgen/texture_programs.h"
 
 TexGenState texgen;
+TexMemory texMemory;
+
+namespace {
+
+uint8_t* allocateBlock(uint32_t bytes, uint32_t origin) {
+    // Zeroed, so reads below the origin and untouched bitmaps see zeros.
+    auto* block = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!block) {
+        std::fprintf(stderr, "vortelle: out of memory (%u bytes for a working block)\n", bytes);
+        std::exit(1);
+    }
+    return block + origin;
+}
+
+}  // namespace
+
+void allocateWorkBlocks() {
+    if (texMemory.captureImage) return;
+    texMemory.captureImage = allocateBlock(CAPTURE_IMAGE_BYTES, 0);
+    texMemory.stepHistory = allocateBlock(STEP_HISTORY_BYTES, WORK_BLOCK_ORIGIN);
+    texMemory.scratchBuffer = allocateBlock(SCRATCH_BUFFER_BYTES, WORK_BLOCK_ORIGIN);
+    texMemory.glyphFont = allocateBlock(GLYPH_FONT_BYTES, 0);
+    std::memcpy(texMemory.glyphFont, fontResource, GLYPH_FONT_BYTES);
+    for (int slot = 0; slot <= 253; ++slot) textureSlots[slot].captureSide = 32;
+}
 
 void resetTexgen() { texgen = TexGenState{}; }
 
-uint8_t* stepBitmap(int step) { return shell.stepHistory + static_cast<size_t>(step) * bitmapBytes(); }
+uint8_t* stepBitmap(int step) { return texMemory.stepHistory + static_cast<size_t>(step) * bitmapBytes(); }
 
-uint8_t* scratchArea(int area) { return shell.scratchBuffer + static_cast<size_t>(area) * bitmapBytes(); }
+uint8_t* scratchArea(int area) { return texMemory.scratchBuffer + static_cast<size_t>(area) * bitmapBytes(); }
 
 void runTexOp() {
     if (texgen.currentOpcode >= TEX_OPCODE_COUNT) return;
@@ -22,8 +49,19 @@ void runTexOp() {
     if (op) op(texgen.currentBitmap, texgen.opArgs);
 }
 
+void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode) {
+    if (slotMode == 0 || slotMode == 1) {
+        TextureSlot& s = textureSlots[slot];
+        // The replaced texture is released: slots are recreated once per run, and keeping the
+        // old ones would only hold memory nothing can reach.
+        if (s.texture) gfx::releaseTexture(s.texture);
+        s.texture = gfx::createTexture(side, slotMode == 1);
+    }
+    texgen.currentSlot = slot;
+}
+
 void uploadBitmap(const uint8_t* bitmap, uint8_t slot) {
-    const gfx::Texture texture = device.textureSlots[slot].texture;
+    const gfx::Texture texture = textureSlots[slot].texture;
     if (!texture) return;
     const gfx::LockedRect rect = gfx::lockTexture(texture, gfx::LOCK_DISCARD);
     if (!rect.bits) return;
@@ -64,10 +102,11 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
 }
 
 TexProgressHook texProgressHook = nullptr;
+SceneCaptureHook sceneCaptureHook = nullptr;
 
-void buildTextures() {
+void buildTextures(const uint8_t* data, size_t size) {
     TexProgramTable table;
-    if (!splitTextureTable(showTables.textures.data(), showTables.textures.size(), table)) return;
+    if (!splitTextureTable(data, size, table)) return;
     const uint8_t* cursor = table.stream;
     const uint32_t total = table.programsRun();
     for (uint32_t slot = 0; slot < total; ++slot) {

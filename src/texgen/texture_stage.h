@@ -4,16 +4,40 @@
 //
 // Bitmaps are square, texSide x texSide pixels of 4 bytes in memory order B, G, R, A, row 0 first,
 // no row padding. Bitmap #k of the running program lies at k * texSide^2 * 4 bytes into
-// shell.stepHistory; the bitmaps are adjacent, so reading past the end of one reads the next.
+// texMemory.stepHistory; the bitmaps are adjacent, so reading past the end of one reads the next.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/texture_slots.h"
 #include "texgen/opcode_table.h"
 
 constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero
 constexpr int TEX_FINAL_SLOT = 140;  // created as a render target after the programs, side 512
 constexpr int TEX_FINAL_SIDE = 512;
+
+constexpr uint32_t CAPTURE_IMAGE_BYTES = 4u << 20;    // captured pixels: room for a 1024 x 1024 capture
+constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;   // bitmap store of the running program
+constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;  // operators' work space
+constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;      // both stores are addressed from 4 MiB in
+constexpr uint32_t GLYPH_FONT_BYTES = 1285;
+
+// The stage's long-lived working blocks, allocated once for the whole run and never reset.
+struct TexMemory {
+    uint8_t* captureImage = nullptr;   // the scene capture's pixels, sampled by the frame
+    uint8_t* stepHistory = nullptr;    // 4 MiB into its block
+    uint8_t* scratchBuffer = nullptr;  // 4 MiB into its block
+    uint8_t* glyphFont = nullptr;
+};
+extern TexMemory texMemory;
+
+// Allocates the four working blocks (once; later calls keep them), copies the built-in font and
+// gives slots 0-253 their capture side of 32. Exits with a message when memory runs out.
+void allocateWorkBlocks();
+
+// (Re)creates one slot's texture: mode 0 a texture filled by upload, 1 a render target, any other
+// value none. The slot becomes the current slot in every case.
+void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode);
 
 struct TexGenState {
     int32_t texSide = 32;     // side of the current program's bitmaps
@@ -34,10 +58,16 @@ void resetTexgen();
 using TexProgressHook = void (*)(uint32_t done, uint32_t total);
 extern TexProgressHook texProgressHook;
 
-// Runs the first texProgramCount - 2 programs of showTables.textures, which the content loader
-// has validated (texture_programs.h), creating and filling slots 0, 1, ...; then creates slot 140
-// as a 512 render target and leaves texSide at 512.
-void buildTextures();
+// Draws one frame of scene.currentScene from camera.cameraState and samples it into
+// texMemory.captureImage at textureSlots[slot].captureSide (RndScn). The renderer installs it when
+// the device starts; null: a capture leaves the capture image as it was.
+using SceneCaptureHook = void (*)(uint8_t slot);
+extern SceneCaptureHook sceneCaptureHook;
+
+// Runs the first texProgramCount - 2 programs of a stored texture table (the show's textures.bin),
+// which the content loader has validated (texture_programs.h), creating and filling slots 0, 1,
+// ...; then creates slot 140 as a 512 render target and leaves texSide at 512.
+void buildTextures(const uint8_t* table, size_t size);
 
 // Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the
 // program's result (#n, or #0 without instructions) and texSide its side. The program must have

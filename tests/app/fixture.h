@@ -5,7 +5,7 @@
 #include "app/shell.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"

@@ -6,7 +6,7 @@ namespace {
 TEST_F(ShellTest, AnEmptyFrameReadsBackGrey120Everywhere) {
     device.backend = gfx::Backend::GL;
     shell.displaySettings = DisplaySettings{64, 48, 1};
-    ASSERT_TRUE(initDevice(0)) << gfx::lastError();
+    ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
     scene.currentScene = 2;
     renderFrame();
     const gfx::LockedRect rect = gfx::lockBackBuffer();

@@ -5,7 +5,9 @@
 
 #include "app/settings_dialog.h"
 #include "fixture.h"
+#include "app/show_start.h"
 #include "platform/dialog.h"
+#include "scene/texture_slots.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST_F(ShellTest, AKeyInTheDialogDoesNotEndTheShowButAKeyInTheMainWindowDoes) {
 
 TEST_F(ShellTest, TheLoopEndsAtTheFirstCheckAfterTheClockHasPassedTheShowLength) {
     os::setVirtualClock(true, 0);
-    ASSERT_TRUE(initDevice(0));
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
     showStart();
     shell.framesEnabled = 1;
     os::advanceVirtualClock(154001);
@@ -93,15 +95,15 @@ TEST_F(ShellTest, TheLoopEndsAtTheFirstCheckAfterTheClockHasPassedTheShowLength)
 TEST_F(ShellTest, InitDeviceLeavesTheSlotsMatricesPresetsAndDefaultObject) {
     shell.displaySettings = DisplaySettings{640, 480, 1};
     camera.cameraState.eyeZ = 55;
-    ASSERT_TRUE(initDevice(0));
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
     for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-        ASSERT_NE(device.textureSlots[slot].texture, 0) << slot;
-        EXPECT_EQ(gfx::textureSide(device.textureSlots[slot].texture), 32);
-        EXPECT_FLOAT_EQ(device.materials[slot].Power, 255.0f);
+        ASSERT_NE(textureSlots[slot].texture, 0) << slot;
+        EXPECT_EQ(gfx::textureSide(textureSlots[slot].texture), 32);
+        EXPECT_FLOAT_EQ(scene.materials[slot].Power, 255.0f);
     }
-    const gfx::LockedRect white = gfx::lockTexture(device.textureSlots[WHITE_SLOT].texture, gfx::LOCK_READONLY);
+    const gfx::LockedRect white = gfx::lockTexture(textureSlots[WHITE_SLOT].texture, gfx::LOCK_READONLY);
     for (int i = 0; i < 32 * 32 * 4; ++i) ASSERT_EQ(white.bits[i], 255) << i;
-    gfx::unlockTexture(device.textureSlots[WHITE_SLOT].texture);
+    gfx::unlockTexture(textureSlots[WHITE_SLOT].texture);
     float m[16];
     gfx::getTransform(gfx::TS_VIEW, m);
     EXPECT_EQ(0, std::memcmp(m, VIEW_MATRIX, sizeof m));
@@ -118,16 +120,16 @@ TEST_F(ShellTest, InitDeviceLeavesTheSlotsMatricesPresetsAndDefaultObject) {
 }
 
 TEST_F(ShellTest, CreateTextureSlotModes) {
-    ASSERT_TRUE(initDevice(0));
-    const gfx::Texture before = device.textureSlots[7].texture;
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
+    const gfx::Texture before = textureSlots[7].texture;
     createTextureSlot(7, 64, 2);  // no texture, but the slot becomes current
-    EXPECT_EQ(device.textureSlots[7].texture, before);
+    EXPECT_EQ(textureSlots[7].texture, before);
     createTextureSlot(8, 64, 1);
-    EXPECT_TRUE(gfx::textureIsRenderTarget(device.textureSlots[8].texture));
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[8].texture), 64);
+    EXPECT_TRUE(gfx::textureIsRenderTarget(textureSlots[8].texture));
+    EXPECT_EQ(gfx::textureSide(textureSlots[8].texture), 64);
     createTextureSlot(9, 128, 0);
-    EXPECT_FALSE(gfx::textureIsRenderTarget(device.textureSlots[9].texture));
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[9].texture), 128);
+    EXPECT_FALSE(gfx::textureIsRenderTarget(textureSlots[9].texture));
+    EXPECT_EQ(gfx::textureSide(textureSlots[9].texture), 128);
 }
 
 TEST_F(ShellTest, AFailedDeviceShowsTheMessageAndQuits) {

@@ -7,9 +7,9 @@
 
 #include "app/shell.h"
 #include "content/show_loader.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/timeline.h"
 #include "show_builder.h"
@@ -117,13 +117,13 @@ TEST_F(ShowDirectoryTest, LoadContentRunsEveryStepAndEndsOnSceneZero) {
     device.backend = gfx::Backend::Null;
     device.offscreen = true;
     allocateWorkBlocks();
-    ASSERT_TRUE(initDevice(0));
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();
     EXPECT_EQ(scene.currentScene, 0);
     EXPECT_EQ(scene.objectCount[0], 1);
     EXPECT_EQ(scene.objectCount[2], 2);
     EXPECT_EQ(scene.objects[objectIndex(2, 1)].shape, 8);
-    EXPECT_EQ(device.materials[3].Diffuse.r, 1.0f);
+    EXPECT_EQ(scene.materials[3].Diffuse.r, 1.0f);
     EXPECT_EQ(camera.cameraState.scale, 0.0);  // preset 0 is all zeros here
     EXPECT_EQ(timeline.eventCount, 1);
     EXPECT_EQ(texgen.texSide, TEX_FINAL_SIDE);  // the texture step ran

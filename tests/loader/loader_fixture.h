@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "content/show_tables.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/timeline.h"
 #include "show_builder.h"

@@ -114,7 +114,7 @@ TEST_F(LoaderTest, StoredSceneZeroReplacesTheDefaultObject) {
 }
 
 TEST_F(LoaderTest, MaterialRecords) {
-    for (MaterialRecord& m : device.materials) {
+    for (MaterialRecord& m : scene.materials) {
         m.Diffuse.a = m.Ambient.a = m.Specular.a = 0.5f;
         m.Emissive = {0.25f, 0.25f, 0.25f, 0.25f};
         m.Power = 7.0f;
@@ -123,7 +123,7 @@ TEST_F(LoaderTest, MaterialRecords) {
     std::memcpy(showTables.materials.data(), first, 16);
     showTables.materials[254 * 16 + 9] = 3;
     loadMaterials();
-    const MaterialRecord& m = device.materials[0];
+    const MaterialRecord& m = scene.materials[0];
     EXPECT_EQ(m.Diffuse.r, 1.0f);
     EXPECT_EQ(m.Diffuse.g, 255.0f / 64);
     EXPECT_EQ(m.Diffuse.b, 0.0f);
@@ -142,8 +142,8 @@ TEST_F(LoaderTest, MaterialRecords) {
     EXPECT_EQ(scene.stage1Tex[0], 6);
     EXPECT_EQ(scene.stage2Op[0], 7);
     EXPECT_EQ(scene.stage2Tex[0], 8);
-    EXPECT_EQ(device.materials[254].Power, 3.0f);
-    EXPECT_EQ(device.materials[255].Power, 7.0f);  // never stored
+    EXPECT_EQ(scene.materials[254].Power, 3.0f);
+    EXPECT_EQ(scene.materials[255].Power, 7.0f);  // never stored
 }
 
 TEST_F(LoaderTest, CameraPresets) {

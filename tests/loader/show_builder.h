@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/show_tables.h"
-#include "scene/table_format.h"
+#include "content/table_format.h"
 #include "sequence/timeline.h"
 #include "texgen/texture_programs.h"
 

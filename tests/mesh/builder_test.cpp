@@ -4,6 +4,8 @@
 
 #include "mesh_fixture.h"
 
+#include "mesh/modifiers.h"
+
 namespace {
 
 constexpr double TOL = 1e-9;
@@ -224,12 +226,12 @@ TEST_F(BuilderTest, EveryBuildResetsTheAnimationClockRate) {
     object(0, SHAPE_PLANE, 64, 64, 0, 2, 2);
     object(1, SHAPE_PLANE, 64, 64, 0, 2, 2);
     addModifier(0, 63, 0, 0, 0, 512, 0);
-    frame.animSpeed = 77;
+    modifierClock.animSpeed = 77;
     buildMesh();
-    EXPECT_EQ(frame.animSpeed, 512);
+    EXPECT_EQ(modifierClock.animSpeed, 512);
     selectObject(1);
     buildMesh();
-    EXPECT_EQ(frame.animSpeed, 256);
+    EXPECT_EQ(modifierClock.animSpeed, 256);
 }
 
 TEST_F(BuilderTest, MaskStartsAtOneForEveryBuild) {

@@ -9,10 +9,11 @@
 
 #include "mesh/mesh_builder.h"
 #include "platform/gfx.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 
 struct Point3 {
     double x, y, z;
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override {
         if (gfx::deviceExists()) gfx::releaseDevice();
-        for (TextureSlot& s : device.textureSlots) s.texture = 0;
+        for (TextureSlot& s : textureSlots) s.texture = 0;
     }
 
     // Object `index` of scene 0 with a shape, sizes and grid; texture repeats 1.
@@ -80,7 +81,7 @@ protected:
                 px[3] = 255;
             }
         gfx::unlockTexture(t);
-        device.textureSlots[7].texture = t;
+        textureSlots[7].texture = t;
         scene.displaceTexture[3] = 7;
     }
 };

@@ -187,7 +187,7 @@ TEST_F(KindTest, TexTurnOnScreenRectClearDepthAndTorusNeedsTheMatchingFace) {
 TEST_F(KindTest, ClockRateSetsTheAnimationSpeed) {
     add(63, 0, 0, 0, 1000, 0);
     applyModifiers();
-    EXPECT_EQ(frame.animSpeed, 1000);
+    EXPECT_EQ(modifierClock.animSpeed, 1000);
 }
 
 }  // namespace
@@ -195,7 +195,8 @@ TEST_F(KindTest, ClockRateSetsTheAnimationSpeed) {
 #include <set>
 #include <string>
 
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
+#include "mesh/modifiers.h"
 
 namespace {
 

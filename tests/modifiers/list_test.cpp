@@ -4,6 +4,8 @@
 
 #include "modifier_fixture.h"
 
+#include "mesh/modifiers.h"
+
 namespace {
 
 constexpr double DEG = 0.017453292519943295;
@@ -75,7 +77,7 @@ TEST_F(ListTest, MaskOnInsideRestoresOnlyInside) {
 
 // The animators reach only the entries after them.
 TEST_F(ListTest, SineAnimatorMovesLaterEntries) {
-    frame.animPhase = 3.25;
+    modifierClock.animPhase = 3.25;
     add(34, 64, 0, 0, 0, 0);                  // before the animators: +1 exactly
     add(58, 512, 256, 0, 0, 0);               // speeds
     add(59, 32, 0, 64, 0, 0);                 // offsets
@@ -92,7 +94,7 @@ TEST_F(ListTest, SineAnimatorMovesLaterEntries) {
 }
 
 TEST_F(ListTest, AbsoluteSineAnimator) {
-    frame.animPhase = 2.0;
+    modifierClock.animPhase = 2.0;
     add(58, 0, 0, 0, 0, 256);
     add(61, 0, 0, 0, 0, 64);
     add(19, 0, 0, 0, 0, 64);  // scale by a = 1 + |sin(2)| ... animated
@@ -103,7 +105,7 @@ TEST_F(ListTest, AbsoluteSineAnimator) {
 }
 
 TEST_F(ListTest, SawtoothOffsetsMovePositionsAnEighthAndAmountsAlmostNothing) {
-    frame.animPhase = 0;
+    modifierClock.animPhase = 0;
     add(59, 32, 0, 0, 0, 32);
     add(62, 64, 0, 0, 0, 64);
     add(34, 0, 0, 0, 0, 0);  // move by w0
@@ -122,7 +124,7 @@ TEST_F(ListTest, SawtoothOffsetsMovePositionsAnEighthAndAmountsAlmostNothing) {
 }
 
 TEST_F(ListTest, SawtoothWrapsEvery65536) {
-    frame.animPhase = 1000.5;
+    modifierClock.animPhase = 1000.5;
     add(58, 3, 0, 0, 0, 0);
     add(62, 128, 0, 0, 0, 0);
     add(34, 0, 0, 0, 0, 0);

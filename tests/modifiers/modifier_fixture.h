@@ -5,7 +5,7 @@
 #include "mesh/mesh_builder.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
-#include "sequence/modifiers.h"
+#include "mesh/modifiers.h"
 
 class ModifierTest : public ::testing::Test {
 protected:

@@ -17,11 +17,12 @@
 #include "content/showlang/show_compiler.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 #include "sequence/director.h"
 #include "support/engine_reset.h"
 #include "texgen/texture_stage.h"
@@ -123,7 +124,7 @@ protected:
         showTables = ShowTables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
         resetEngine(gfx::Backend::Null);
         shell.displaySettings = DisplaySettings{160, 120, 1};
-        ASSERT_TRUE(initDevice(0));
+        ASSERT_TRUE(initDevice(0, shell.displaySettings));
         loadContent();
         showStart();
         director.directorEnabled = 1;
@@ -141,7 +142,7 @@ TEST_F(SeekTest, SeekingGivesTheStateOfPlayingUpToThatTime) {
     auto* seekObjects = new ObjectRecord[SCENE_COUNT * OBJECT_SLOTS];
     std::memcpy(seekObjects, scene.objects, sizeof scene.objects);
     MaterialRecord seekMaterials[TEXTURE_SLOT_COUNT];
-    std::memcpy(seekMaterials, device.materials, sizeof seekMaterials);
+    std::memcpy(seekMaterials, scene.materials, sizeof seekMaterials);
 
     start();
     for (uint32_t k = 0; k <= 180; ++k) {
@@ -153,7 +154,7 @@ TEST_F(SeekTest, SeekingGivesTheStateOfPlayingUpToThatTime) {
     EXPECT_EQ(scene.currentScene, seekScene);
     EXPECT_EQ(0, std::memcmp(&camera.cameraState, &seekCamera, sizeof seekCamera));
     EXPECT_EQ(0, std::memcmp(scene.objects, seekObjects, sizeof scene.objects));
-    EXPECT_EQ(0, std::memcmp(device.materials, seekMaterials, sizeof seekMaterials));
+    EXPECT_EQ(0, std::memcmp(scene.materials, seekMaterials, sizeof seekMaterials));
     delete[] seekObjects;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/objects.h"
+#include "scene/texture_slots.h"
 #include "support/engine_reset.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         resetEngine(gfx::Backend::Null);
         shell.displaySettings = DisplaySettings{64, 48, 1};
-        ASSERT_TRUE(initDevice(0));
+        ASSERT_TRUE(initDevice(0, shell.displaySettings));
         scene.currentScene = 1;
         log.resize(4096);
     }
@@ -160,7 +161,7 @@ TEST_F(DrawStatesTest, MaterialStagesFromTheSideTables) {
     EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_COLOROP), gfx::TOP_MODULATE);
     EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_TEXCOORDINDEX), 0u);
     EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_TEXTURETRANSFORMFLAGS), gfx::TTFF_COUNT2);
-    EXPECT_EQ(gfx::texture(2), device.textureSlots[7].texture);
+    EXPECT_EQ(gfx::texture(2), textureSlots[7].texture);
 
     scene.stage1Op[4] = 4;  // sphere map added on stage 1
     scene.stage1Tex[4] = 8;
@@ -174,8 +175,8 @@ TEST_F(DrawStatesTest, MaterialStagesFromTheSideTables) {
     EXPECT_EQ(gfx::textureStageState(0, gfx::TSS_COLORARG2), gfx::TA_DIFFUSE);
     EXPECT_EQ(gfx::textureStageState(1, gfx::TSS_COLOROP), gfx::TOP_BUMPENVMAP);
     EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_COLORARG2), gfx::TA_DIFFUSE);
-    EXPECT_EQ(gfx::texture(1), device.textureSlots[8].texture);
-    EXPECT_EQ(gfx::texture(2), device.textureSlots[9].texture);
+    EXPECT_EQ(gfx::texture(1), textureSlots[8].texture);
+    EXPECT_EQ(gfx::texture(2), textureSlots[9].texture);
 
     scene.stage1Op[4] = 11;  // the displacement-map sampler only
     draw();

@@ -4,6 +4,7 @@
 
 #include "content/show_tables.h"
 #include "render/key_curve.h"
+#include "scene/texture_slots.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -71,7 +72,7 @@ TEST_F(SceneTest, FogFromAFogObjectClampsEachChannel) {
     EXPECT_EQ(fogColour(0.5f, 0.25f, 0.0f), 0x00804000u);
     EXPECT_EQ(fogColour(4.0f, 4.0f, 4.0f), 0x00FFFFFFu);
     material(1, 0, 0, 0, 1.0f);
-    device.materials[1].Ambient = {1.0f, 0.0f, 0.0f, 0};
+    scene.materials[1].Ambient = {1.0f, 0.0f, 0.0f, 0};
     ObjectRecord& fog = add(1, SHAPE_FOG);
     fog.matIdx = 1;
     fog.sizeX = 1;  // start and end far in front of everything: full fog
@@ -127,10 +128,10 @@ TEST_F(SceneTest, TheCaptureSamplesTheFrameBottomRowFirst) {
     save("render_capture_source");
     frame.captureActive = 1;
     frame.captureSlot = 5;
-    device.textureSlots[5].captureSide = 32;
+    textureSlots[5].captureSide = 32;
     renderFrame();
     frame.captureActive = 0;
-    const uint32_t* image = reinterpret_cast<const uint32_t*>(shell.captureImage);
+    const uint32_t* image = reinterpret_cast<const uint32_t*>(texMemory.captureImage);
     // Row 0 of the capture is the bottom of the screen.
     const Pixel bottom = at(W / 2, H - 1), topPixel = at(W / 2, 0);
     EXPECT_EQ((image[0 * 32 + 16] >> 16) & 255, static_cast<uint32_t>(bottom.r));
@@ -146,11 +147,11 @@ TEST_F(SceneTest, AFrameGrabCopiesThePictureSoFarIntoARenderTarget) {
     ObjectRecord& grab = add(1, SHAPE_GRAB_FRAME);
     grab.texIdx = 9;
     renderFrame();
-    const gfx::LockedRect r = gfx::lockTexture(device.textureSlots[9].texture, gfx::LOCK_READONLY);
+    const gfx::LockedRect r = gfx::lockTexture(textureSlots[9].texture, gfx::LOCK_READONLY);
     const Pixel centre = at(W / 2, H / 2);
     EXPECT_EQ(r.bits[32 * r.pitch + 32 * 4 + 2], centre.r);
     EXPECT_EQ(r.bits[2], 120);  // top-left corner: the clear colour
-    gfx::unlockTexture(device.textureSlots[9].texture);
+    gfx::unlockTexture(textureSlots[9].texture);
 }
 
 TEST_F(SceneTest, KeyCurvePointCountsAndDepthStates) {
@@ -200,10 +201,10 @@ TEST_F(SceneTest, ASceneCaptureFillsItsTextureAtTheProgramsSideBottomRowFirst) {
     top.sizeY = 96;  // three units high, moved up by one and a half: the top half of the screen
     top.posY = -96;
     showTables.textures = sceneCaptureProgram(5);
-    buildTextures();
+    buildTextures(showTables.textures.data(), showTables.textures.size());
     EXPECT_EQ(scene.currentScene, 1);           // restored
     EXPECT_EQ(frame.captureActive, 0);
-    const gfx::Texture t = device.textureSlots[0].texture;
+    const gfx::Texture t = textureSlots[0].texture;
     ASSERT_EQ(gfx::textureSide(t), 64);
     const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_READONLY);
     // Row 0 holds the bottom of the screen (the clear colour), the last row the top (white).

@@ -10,11 +10,12 @@
 #include "platform/gfx.h"
 #include "platform/image_write.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "render/objects.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 #include "sequence/director.h"
 #include "support/engine_reset.h"
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         resetEngine(gfx::Backend::GL);
         shell.displaySettings = DisplaySettings{W, H, 1};
-        ASSERT_TRUE(initDevice(0)) << gfx::lastError();
+        ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
         scene.objectCount[0] = 0;
         scene.currentScene = 1;
     }
@@ -43,7 +44,7 @@ protected:
         return o;
     }
     static void material(uint8_t index, float r, float g, float b, float ambient = 0.0f) {
-        MaterialRecord& m = device.materials[index];
+        MaterialRecord& m = scene.materials[index];
         m.Diffuse = {r, g, b, 1};
         m.Ambient = {ambient, ambient, ambient, 0};
         m.Specular = {0, 0, 0, 0};
@@ -51,7 +52,7 @@ protected:
     // A texture of two colours in checks of `cell` pixels.
     static void checkerTexture(uint8_t slot, int side, int cell, uint32_t a, uint32_t b) {
         createTextureSlot(slot, static_cast<uint16_t>(side), 0);
-        const gfx::Texture t = device.textureSlots[slot].texture;
+        const gfx::Texture t = textureSlots[slot].texture;
         const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_DISCARD);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {

@@ -12,7 +12,7 @@
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"
 #include "render/frame.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "support/engine_reset.h"
 
 namespace {
@@ -40,7 +40,7 @@ void play(const ShowTables& tables) {
     resetEngine(gfx::Backend::Null);
     showTables = tables;
     shell.displaySettings = DisplaySettings{64, 48, 1};
-    ASSERT_TRUE(initDevice(0));
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();
     showStart();
     scene.currentScene = 2;

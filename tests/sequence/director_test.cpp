@@ -8,7 +8,7 @@ TEST_F(DirectorTest, ShowStartTakesCopiesAndClearsRunState) {
     object(3, 4).posX = 77;
     modifiers(3, 4).count = 2;
     modifiers(3, 4).entries[1].param2 = -5;
-    device.materials[9].Diffuse.g = 0.25f;
+    scene.materials[9].Diffuse.g = 0.25f;
     scene.displaceAmount[9] = 41;
     director.eventDone[7] = 1;
     slides.cameraSlide.active = 1;

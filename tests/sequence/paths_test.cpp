@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sequence/catmull_rom.h"
+#include "scene/catmull_rom.h"
 
 using PathsTest = SequenceTest;
 

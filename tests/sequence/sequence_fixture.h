@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
 #include "sequence/camera_capture.h"

@@ -51,13 +51,13 @@ class MaterialSlideTest : public SequenceTest {
 protected:
     void SetUp() override {
         SequenceTest::SetUp();
-        MaterialRecord& a = device.materials[4];
+        MaterialRecord& a = scene.materials[4];
         a.Diffuse = {0.0f, 1.0f, 0.5f, 0.25f};
         a.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
         a.Specular = {0.0f, 0.0f, 0.0f, 0.0f};
         a.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
         a.Power = 10.0f;
-        MaterialRecord& b = device.materials[9];
+        MaterialRecord& b = scene.materials[9];
         b.Diffuse = {1.0f, 1.0f, 0.5f, 0.75f};
         b.Ambient = {0.0f, 1.0f, 0.0f, 0.5f};
         b.Specular = {2.0f, 2.0f, 2.0f, 2.0f};
@@ -72,7 +72,7 @@ TEST_F(MaterialSlideTest, BlendsColoursPowerAndDisplacementThenTakesTheWholeTarg
     addEvent(0, {command(CMD_SLD_MAT, 1000, 4, 9, 0)});
     start();
     frameAt(500);
-    const MaterialRecord& m = device.materials[4];
+    const MaterialRecord& m = scene.materials[4];
     EXPECT_FLOAT_EQ(m.Diffuse.r, 0.5f);
     EXPECT_FLOAT_EQ(m.Diffuse.a, 0.25f);  // alphas wait for the end
     EXPECT_FLOAT_EQ(m.Ambient.r, 0.5f);
@@ -84,8 +84,8 @@ TEST_F(MaterialSlideTest, BlendsColoursPowerAndDisplacementThenTakesTheWholeTarg
     const int lastDisplace = scene.displaceAmount[4];
     frameAt(1001);
     EXPECT_EQ(slides.materialSlides[4].active, 0);
-    EXPECT_EQ(std::memcmp(&m, &device.materials[9], sizeof m), 0);
-    EXPECT_EQ(std::memcmp(&copies.materialStart[4], &device.materials[9], sizeof m), 0);
+    EXPECT_EQ(std::memcmp(&m, &scene.materials[9], sizeof m), 0);
+    EXPECT_EQ(std::memcmp(&copies.materialStart[4], &scene.materials[9], sizeof m), 0);
     EXPECT_EQ(scene.displaceAmount[4], lastDisplace);  // not set at the end
     EXPECT_EQ(lastDisplace, 99);
 }
@@ -95,11 +95,11 @@ TEST_F(MaterialSlideTest, SecondSlideHandsOverWhereTheFirstStands) {
     addEvent(600, {command(CMD_SLD_MAT, 1000, 4, 9, 0)});
     start();
     frameAt(500);
-    EXPECT_FLOAT_EQ(device.materials[4].Diffuse.r, 0.5f);
+    EXPECT_FLOAT_EQ(scene.materials[4].Diffuse.r, 0.5f);
     frameAt(600);  // the second slide starts from 0.5 (the live value) at 600
     EXPECT_FLOAT_EQ(copies.materialStart[4].Diffuse.r, 0.5f);
     frameAt(1100);
-    EXPECT_FLOAT_EQ(device.materials[4].Diffuse.r, 0.75f);
+    EXPECT_FLOAT_EQ(scene.materials[4].Diffuse.r, 0.75f);
 }
 
 TEST_F(MaterialSlideTest, RestartFlagStartsFromTheShowStartMaterial) {
@@ -110,14 +110,14 @@ TEST_F(MaterialSlideTest, RestartFlagStartsFromTheShowStartMaterial) {
     frameAt(600);
     EXPECT_FLOAT_EQ(copies.materialStart[4].Diffuse.r, 0.0f);
     frameAt(1100);
-    EXPECT_FLOAT_EQ(device.materials[4].Diffuse.r, 0.5f);
+    EXPECT_FLOAT_EQ(scene.materials[4].Diffuse.r, 0.5f);
 }
 
 TEST_F(MaterialSlideTest, SlideOfNoLengthSnapsToTheTarget) {
     addEvent(0, {command(CMD_SLD_MAT, 0, 4, 9, 0)});
     start();
     frameAt(0);
-    EXPECT_EQ(std::memcmp(&device.materials[4], &device.materials[9], sizeof(MaterialRecord)), 0);
+    EXPECT_EQ(std::memcmp(&scene.materials[4], &scene.materials[9], sizeof(MaterialRecord)), 0);
     EXPECT_EQ(scene.displaceAmount[4], 0);
 }
 

@@ -9,8 +9,8 @@
 
 #include "content/show_tables.h"
 #include "content/showlang/show_model.h"
-#include "render/camera.h"
-#include "scene/content_loader.h"
+#include "scene/camera.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/timeline.h"
 

@@ -6,7 +6,7 @@
 #include "mesh/mesh_builder.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "render/objects.h"

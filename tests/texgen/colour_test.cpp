@@ -1,7 +1,9 @@
 // Colour operations, step mixing, flood fill and the capture copy.
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/frame.h"
 #include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
+#include "texgen/texture_stage.h"
 #include "texgen_fixture.h"
 
 namespace {
@@ -170,7 +172,7 @@ TEST_F(ColourTest, RndScnRendersOneFrameAndRestoresWhatItChanged) {
     scene.currentScene = 3;
     camera.cameraState = INITIAL_CAMERA;
     camera.cameraPresets[7].eyeX = 55;
-    device.textureSlots[12].captureSide = 32;
+    textureSlots[12].captureSide = 32;
     const uint32_t frames = frame.framesRendered;
     run(RND_SCN, {5, 7});
     EXPECT_EQ(frame.framesRendered, frames + 1);
@@ -178,13 +180,13 @@ TEST_F(ColourTest, RndScnRendersOneFrameAndRestoresWhatItChanged) {
     EXPECT_EQ(frame.captureSlot, 12);
     EXPECT_EQ(scene.currentScene, 3);
     EXPECT_EQ(camera.cameraState.eyeX, INITIAL_CAMERA.eyeX);
-    EXPECT_EQ(device.textureSlots[12].captureSide, 32);
+    EXPECT_EQ(textureSlots[12].captureSide, 32);
     EXPECT_EQ(at(0, 0)[3], 77);  // alpha stays prev's
 }
 
 TEST_F(ColourTest, CaptureCopiesColourAtTheProgramsSideIntoTheCurrentStep) {
     beginSample(3);
-    for (size_t i = 0; i < 32 * 32 * 4; ++i) shell.captureImage[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < 32 * 32 * 4; ++i) texMemory.captureImage[i] = static_cast<uint8_t>(i * 7);
     copyCaptureImage(texgen.currentBitmap);
     EXPECT_TRUE(sameBitmap(make([](int x, int y, uint8_t* p) {
                                const size_t i = (static_cast<size_t>(y) * 32 + x) * 4;

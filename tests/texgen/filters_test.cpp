@@ -1,6 +1,8 @@
 // Neighbourhood filters.
 #include "texgen_fixture.h"
 
+#include "texgen/texture_stage.h"
+
 namespace {
 
 constexpr uint32_t BLUR_UP = 23, BLUR_HOR = 24, BLUR_ZM = 25, SHRP_FLT = 26, RANK_FLT = 31, MAX_FLT = 32,
@@ -22,7 +24,7 @@ protected:
             p[3] = alpha;
         });
     }
-    void dirtyScratch() { std::memset(shell.scratchBuffer, 0xEE, 12u << 20); }
+    void dirtyScratch() { std::memset(texMemory.scratchBuffer, 0xEE, 12u << 20); }
 };
 
 TEST_F(FiltersTest, SmearBlursWithoutPassesCopyPrev) {

@@ -1,6 +1,8 @@
 // Noise and fractals: the generator, fixed points of each rule and determinism.
 #include "texgen_fixture.h"
 
+#include "texgen/texture_stage.h"
+
 namespace {
 
 constexpr uint32_t MANDEL = 4, JUL_SET = 5, IFS_FRN = 6, CLD_NSE = 7, ADD_NSE = 18;
@@ -29,7 +31,7 @@ TEST_F(NoiseTest, CldNseIsRepeatableAndSeedOneMeansTwoHundredFiftyFive) {
     beginFlat(64, 0, 0, 0, 255);
     run(CLD_NSE, {32, 255, 32});
     const Bitmap first = current();
-    std::memset(shell.scratchBuffer, 0xAB, 1 << 20);  // the table is rebuilt, whatever was there
+    std::memset(texMemory.scratchBuffer, 0xAB, 1 << 20);  // the table is rebuilt, whatever was there
     run(CLD_NSE, {32, 1, 32});
     EXPECT_TRUE(sameBitmap(first, current()));
     run(CLD_NSE, {32, 2, 32});

@@ -1,7 +1,9 @@
 // The texture stage: program decoding, slot modes, the step history and the upload.
-#include "content/font.h"
+#include "scene/texture_slots.h"
+#include "texgen/glyph_font.h"
 #include "content/show_tables.h"
 #include "texgen/texture_programs.h"
+#include "texgen/texture_stage.h"
 #include "texgen_fixture.h"
 
 namespace {
@@ -12,17 +14,17 @@ class StageTest : public TexgenTest {
 protected:
     void SetUp() override {
         TexgenTest::SetUp();
-        ASSERT_TRUE(initDevice(0));  // fresh 32-pixel slots
+        ASSERT_TRUE(initDevice(0, shell.displaySettings));  // fresh 32-pixel slots
     }
     // Runs a stream of programs as the stage does, with texProgramCount = programs + 2.
     void buildFrom(const Bytes& stream, uint32_t programs) {
         showTables.textures = makeTextureTable(stream.data(), stream.size(), programs);
         std::string error;
         ASSERT_TRUE(validateTexturePrograms(showTables.textures.data(), showTables.textures.size(), error)) << error;
-        buildTextures();
+        buildTextures(showTables.textures.data(), showTables.textures.size());
     }
     static Bytes textureBytes(uint8_t slot) {
-        const gfx::Texture t = device.textureSlots[slot].texture;
+        const gfx::Texture t = textureSlots[slot].texture;
         const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_READONLY);
         const int side = gfx::textureSide(t);
         Bytes out;
@@ -43,24 +45,24 @@ Bytes fill(uint8_t r, uint8_t g, uint8_t b) { return {11, 127, 127, 255, 255, r,
 TEST_F(StageTest, ProgramsWithoutInstructionsUploadZeros) {
     std::memset(stepBitmap(0), 0x5A, 64 * 64 * 4);
     buildFrom(Bytes{0, 0, 2} + Bytes{1, 0, 1}, 2);
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[0].texture), 64);
+    EXPECT_EQ(gfx::textureSide(textureSlots[0].texture), 64);
     EXPECT_EQ(textureBytes(0), Bytes(64 * 64 * 4, 0));
     EXPECT_EQ(textureBytes(1), Bytes(32 * 32 * 4, 0));
 }
 
 TEST_F(StageTest, SlotModesDecideWhatIsCreatedAndUploaded) {
-    const gfx::Texture before2 = device.textureSlots[2].texture;
+    const gfx::Texture before2 = textureSlots[2].texture;
     buildFrom(Bytes{2, 0, 1} + fill(1, 2, 3) + Bytes{2, 1, 2} + fill(4, 5, 6) + Bytes{2, 2, 4} + fill(7, 8, 9), 3);
     const Bytes painted = textureBytes(0);
     EXPECT_EQ(painted[0], 3);  // B, G, R in memory
     EXPECT_EQ(painted[2], 1);
-    EXPECT_FALSE(gfx::textureIsRenderTarget(device.textureSlots[0].texture));
+    EXPECT_FALSE(gfx::textureIsRenderTarget(textureSlots[0].texture));
 
-    EXPECT_TRUE(gfx::textureIsRenderTarget(device.textureSlots[1].texture));
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[1].texture), 64);
+    EXPECT_TRUE(gfx::textureIsRenderTarget(textureSlots[1].texture));
+    EXPECT_EQ(gfx::textureSide(textureSlots[1].texture), 64);
     EXPECT_EQ(textureBytes(1)[2], 0);  // created, never uploaded
 
-    EXPECT_EQ(device.textureSlots[2].texture, before2);  // mode 2 creates nothing
+    EXPECT_EQ(textureSlots[2].texture, before2);  // mode 2 creates nothing
     EXPECT_EQ(gfx::textureSide(before2), 32);
     EXPECT_EQ(texgen.texSide, 512);
     texgen.texSide = 128;
@@ -69,17 +71,17 @@ TEST_F(StageTest, SlotModesDecideWhatIsCreatedAndUploaded) {
 
 TEST_F(StageTest, OnlyTexProgramCountMinusTwoProgramsRun) {
     const Bytes stream = Bytes{2, 0, 1} + fill(1, 1, 1) + Bytes{2, 0, 1} + fill(2, 2, 2) + Bytes{2, 0, 2} + fill(3, 3, 3);
-    const gfx::Texture before2 = device.textureSlots[2].texture;
+    const gfx::Texture before2 = textureSlots[2].texture;
     buildFrom(stream, 2);
     EXPECT_EQ(textureBytes(1)[0], 2);
-    EXPECT_EQ(device.textureSlots[2].texture, before2);
+    EXPECT_EQ(textureSlots[2].texture, before2);
     EXPECT_EQ(textureBytes(2)[0], 0);
 }
 
 TEST_F(StageTest, FinalSlotIsA512RenderTarget) {
     buildFrom(Bytes{1, 0, 1}, 1);
-    EXPECT_TRUE(gfx::textureIsRenderTarget(device.textureSlots[140].texture));
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[140].texture), 512);
+    EXPECT_TRUE(gfx::textureIsRenderTarget(textureSlots[140].texture));
+    EXPECT_EQ(gfx::textureSide(textureSlots[140].texture), 512);
     EXPECT_EQ(texgen.texSide, 512);
     EXPECT_EQ(texgen.currentSlot, 140);
 }
@@ -88,7 +90,7 @@ TEST_F(StageTest, StepHistoryKeepsEveryStepAndCopiesForward) {
     // #1 red fill, #2 TexNop (copy of #1), #3 green disc, #4 opcode 0, #5 opcode 52 (7 operands).
     const Bytes program = Bytes{6, 0, 1} + fill(200, 0, 0) + Bytes{10} + Bytes{12, 128, 128, 64, 0, 99, 0} + Bytes{0} +
                           Bytes{52, 1, 2, 3, 4, 5, 6, 7};
-    std::memset(shell.stepHistory, 0x77, 8 * 32 * 32 * 4);
+    std::memset(texMemory.stepHistory, 0x77, 8 * 32 * 32 * 4);
     buildFrom(program, 1);
     texgen.texSide = 32;
     EXPECT_EQ(step(0), Bytes(32 * 32 * 4, 0));
@@ -111,7 +113,7 @@ TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
 }
 
 TEST_F(StageTest, InlineTextIsDecodedAndSkipped) {
-    std::memcpy(shell.glyphFont, fontResource, 1285);
+    std::memcpy(texMemory.glyphFont, fontResource, 1285);
     const Bytes text = {'H', 'I', ' ', '9', 0};
     buildFrom(Bytes{4, 0, 2} + Bytes{15, 0, 0, 16} + text + Bytes{15, 128, 0, 16, 0} + fill(0, 0, 50) + Bytes{1, 0, 1}, 2);
     EXPECT_STREQ(texgen.opText, "");
@@ -121,7 +123,7 @@ TEST_F(StageTest, InlineTextIsDecodedAndSkipped) {
     EXPECT_GT(ink, 100);
     EXPECT_EQ(step(2), step(1));
     EXPECT_EQ(step(3)[0], 50);
-    EXPECT_EQ(gfx::textureSide(device.textureSlots[1].texture), 32);  // the second program decoded
+    EXPECT_EQ(gfx::textureSide(textureSlots[1].texture), 32);  // the second program decoded
 }
 
 TEST_F(StageTest, UploadKeepsRowZeroFirstAndAlpha) {

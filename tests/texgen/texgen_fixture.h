@@ -22,7 +22,7 @@ protected:
     static void SetUpTestSuite() {
         allocateWorkBlocks();
         device.backend = gfx::Backend::Null;
-        ASSERT_TRUE(initDevice(0));
+        ASSERT_TRUE(initDevice(0, shell.displaySettings));
     }
 
     void SetUp() override { resetTexgen(); }

@@ -1,5 +1,6 @@
 // Text: glyph placement (rows reversed), pen advance, skipping and clipping.
-#include "content/font.h"
+#include "texgen/glyph_font.h"
+#include "texgen/texture_stage.h"
 #include "texgen_fixture.h"
 
 namespace {
@@ -10,7 +11,7 @@ class TextTest : public TexgenTest {
 protected:
     void SetUp() override {
         TexgenTest::SetUp();
-        std::memcpy(shell.glyphFont, fontResource, sizeof fontResource);
+        std::memcpy(texMemory.glyphFont, fontResource, sizeof fontResource);
     }
     void write(int x, int y, int advance, const char* text) {
         std::strncpy(texgen.opText, text, sizeof texgen.opText - 1);
@@ -104,7 +105,7 @@ TEST_F(TextTest, GlyphsMapByTheFontOrder) {
 
 TEST_F(TextTest, InkOfAForeignFontStaysInsideTheBitmap) {
     beginFlat(32, 0, 0, 0, 0);
-    std::memset(shell.glyphFont + 5 + 32 * 14, 0xFF, 32);  // every bit of "A" set
+    std::memset(texMemory.glyphFont + 5 + 32 * 14, 0xFF, 32);  // every bit of "A" set
     write(128, 255, 16, "A");  // cell at (16, 16): row 0 and bit 0 would land on 32
     EXPECT_EQ(inkCount(), 15 * 15);
     EXPECT_EQ(at(17, 17)[0], 255);

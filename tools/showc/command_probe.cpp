@@ -13,11 +13,12 @@
 #include "app/number_option.h"
 #include "content/show_loader.h"
 #include "mesh/mesh_builder.h"
+#include "mesh/modifiers.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 
@@ -112,7 +113,7 @@ int probeMesh(int argc, char** argv) {
         return usageError("scene " + std::to_string(options.sceneIndex) + " has " +
                           std::to_string(scene.objectCount[options.sceneIndex]) + " objects");
     }
-    frame.animPhase = (static_cast<double>(os::tickCount()) * frame.animSpeed * (1.0 / 256.0) - director.animStartTick) *
+    modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
                       ANIM_PHASE_RATE;
     const CameraState saved = camera.cameraState;
     camera.cameraState = viewCamera(options.sceneIndex);

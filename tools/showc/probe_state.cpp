@@ -16,9 +16,9 @@
 #include "app/number_option.h"
 #include "content/show_loader.h"
 #include "platform/os.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 #include "texgen/opcode_table.h"
@@ -89,7 +89,7 @@ json snapshot(double seconds) {
         }
     json materials = json::array();
     for (int j = 0; j < 255; ++j) {
-        const MaterialRecord& m = device.materials[j];
+        const MaterialRecord& m = scene.materials[j];
         materials.push_back({{"index", j}, {"Diffuse", colour(m.Diffuse)}, {"Ambient", colour(m.Ambient)},
                              {"Specular", colour(m.Specular)}, {"Power", m.Power}});
     }

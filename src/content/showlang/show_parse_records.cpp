@@ -5,7 +5,7 @@
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
 #include "content/showlang/show_units.h"
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
 
 namespace showlang {
 

@@ -9,7 +9,7 @@
 #include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_units.h"
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 

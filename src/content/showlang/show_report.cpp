@@ -6,7 +6,7 @@
 
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_names.h"
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 

@@ -1,4 +1,4 @@
-#include "sequence/catmull_rom.h"
+#include "scene/catmull_rom.h"
 
 double catmullRom(double p0, double p1, double p2, double p3, double t) {
     // The two higher coefficients were always held in single precision; the stored show's paths

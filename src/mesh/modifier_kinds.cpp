@@ -1,4 +1,4 @@
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
 
 #include <cstdio>
 #include <cstring>

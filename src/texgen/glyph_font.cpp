@@ -1,4 +1,4 @@
-#include "content/font.h"
+#include "texgen/glyph_font.h"
 
 // The glyph font as stored: five header bytes the engine never reads, then 40 glyphs of 16 rows,
 // each row a 16-bit word high byte first, bit 15 the leftmost column. Glyphs 0-3 ("!?.,") are

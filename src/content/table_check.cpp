@@ -1,10 +1,10 @@
-#include "scene/table_check.h"
+#include "content/table_check.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "scene/scene_tables.h"
-#include "scene/table_format.h"
+#include "content/table_format.h"
 #include "sequence/timeline.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "scene/scene_tables.h"
-#include "sequence/modifier_kinds.h"
+#include "mesh/modifier_kinds.h"
 
 // Animator state of one applyModifiers call: set by kinds 58-62, read by every later entry.
 enum class Wave : uint8_t { Sine, AbsSine, Sawtooth };

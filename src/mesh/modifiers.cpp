@@ -1,5 +1,5 @@
 // The modifier list walk: animators, the point-mask gate, the link shift and the dispatch on kind.
-#include "sequence/modifiers.h"
+#include "mesh/modifiers.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "mesh/mesh_builder.h"
-#include "render/frame.h"
-#include "sequence/modifier_effects.h"
+#include "mesh/modifier_effects.h"
+
+ModifierClock modifierClock;
+
+void resetModifierClock() { modifierClock = ModifierClock{}; }
 
 namespace {
 
@@ -24,7 +27,7 @@ double sawPosition(double phase) {
 // What the animators add to working value i. Only the animator state and the frame's phase enter, so
 // it is computed once per animator change instead of for every entry.
 double animationDelta(const ModifierPass& m, int i) {
-    const double phase = frame.animPhase;
+    const double phase = modifierClock.animPhase;
     switch (m.wave) {
     case Wave::Sine:
         return std::sin(DEG * m.offset[i] * 1.40625 + phase * m.speed[i] / 256) * m.amplitude[i] / 64;
@@ -57,7 +60,7 @@ struct DeltaMemos {
 DeltaMemos deltaMemos;
 
 bool sameState(const DeltaMemo& d, const ModifierPass& m) {
-    return d.valid && d.wave == m.wave && std::memcmp(&d.phase, &frame.animPhase, sizeof d.phase) == 0 &&
+    return d.valid && d.wave == m.wave && std::memcmp(&d.phase, &modifierClock.animPhase, sizeof d.phase) == 0 &&
            std::memcmp(d.amplitude, m.amplitude, sizeof d.amplitude) == 0 &&
            std::memcmp(d.speed, m.speed, sizeof d.speed) == 0 && std::memcmp(d.offset, m.offset, sizeof d.offset) == 0;
 }
@@ -75,7 +78,7 @@ void computeDeltas(ModifierPass& m) {
     std::memcpy(d.speed, m.speed, sizeof d.speed);
     std::memcpy(d.offset, m.offset, sizeof d.offset);
     std::memcpy(d.amplitude, m.amplitude, sizeof d.amplitude);
-    d.phase = frame.animPhase;
+    d.phase = modifierClock.animPhase;
     d.wave = m.wave;
     std::memcpy(d.delta, m.delta, sizeof d.delta);
     d.valid = true;

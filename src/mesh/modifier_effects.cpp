@@ -1,13 +1,13 @@
 // One function per modifier kind. P is the point (meshEval.evalX/Y/Z, world units), Q the centre, d
 // the point minus the centre, r the radius and a the amount of the entry (see ModifierPass). Rows
 // marked "inside" act only where |r| > |d|.
-#include "sequence/modifier_effects.h"
+#include "mesh/modifier_effects.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "mesh/mesh_builder.h"
-#include "render/frame.h"
+#include "mesh/modifiers.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ void kindAnimAmplitude(ModifierPass& m) {
     animatorChanged(m);
 }
 
-void kindClockRate(ModifierPass& m) { frame.animSpeed = m.raw[3]; }
+void kindClockRate(ModifierPass& m) { modifierClock.animSpeed = m.raw[3]; }
 
 // Writes param4 of the next entry: the object's mean size less the scaled distance to the nearest of
 // the objects M3 .. M3 + M0 - 1. Only object slots of the scene are looked at, and the last entry of

@@ -1,6 +1,5 @@
 #include "mesh/mesh_builder.h"
-#include "sequence/camera_capture.h"
-#include "sequence/modifiers.h"
+#include "mesh/modifiers.h"
 
 CapturedPoint modifiedOrigin() {
     meshEval.evalX = 0;

@@ -1,13 +1,13 @@
-#include "scene/content_loader.h"
+#include "content/content_loader.h"
 
 #include <cstddef>
 #include <cstdint>
 
 #include "content/show_tables.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
-#include "scene/table_format.h"
+#include "content/table_format.h"
 #include "sequence/timeline.h"
 #include "texgen/texture_stage.h"
 
@@ -128,7 +128,7 @@ void loadMaterials() {
     const size_t records = table.size() / STORED_MATERIAL_BYTES;
     for (size_t j = 0; j < STORED_MATERIALS && j < records; ++j) {
         const uint8_t* b = table.data() + j * STORED_MATERIAL_BYTES;
-        MaterialRecord& m = device.materials[j];
+        MaterialRecord& m = scene.materials[j];
         // Alphas and the emissive colour keep what device creation gave them.
         setColour(m.Diffuse, b);
         setColour(m.Specular, b + 3);
@@ -177,5 +177,5 @@ void loadContent() {
     loadMaterials();
     loadCameraPresets();
     loadTimeline();
-    buildTextures();
+    buildTextures(showTables.textures.data(), showTables.textures.size());
 }

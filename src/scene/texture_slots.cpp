@@ -1,0 +1,7 @@
+#include "scene/texture_slots.h"
+
+TextureSlot textureSlots[TEXTURE_SLOT_COUNT];
+
+void resetTextureSlots() {
+    for (TextureSlot& slot : textureSlots) slot = TextureSlot{};
+}

@@ -1,0 +1,3 @@
+// The program layer may include anything below it.
+#pragma once
+#include "texgen/reaches_up.h"
