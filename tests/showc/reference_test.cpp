@@ -20,7 +20,7 @@ TEST(Reference, EveryEngineRowHasItsNote) {
     EXPECT_EQ(all, "");
 }
 
-struct Run {
+struct ShowcRun {
     int exit = -1;
     std::string out, err;
 };
@@ -36,7 +36,7 @@ std::string slurp(const fs::path& path) {
     return text;
 }
 
-Run showcReference(const std::string& name) {
+ShowcRun showcReference(const std::string& name) {
     const char* dir = std::getenv("VORTELLE_BUILD_DIR");
     const fs::path showc = fs::absolute(dir ? dir : ".") / "showc";
     const fs::path out = fs::temp_directory_path() / "showc-reference-out.txt";
@@ -44,7 +44,7 @@ Run showcReference(const std::string& name) {
     const std::string command =
         "'" + showc.string() + "' reference '" + name + "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
-    Run r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    ShowcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
     fs::remove(out);
     fs::remove(err);
     return r;
@@ -67,20 +67,20 @@ TEST(Reference, ShowcFindsEntriesByNameAnyCase) {
         {"back-open", "### back-open\n", "Normal mode 4"},
     };
     for (const Case& c : cases) {
-        const Run r = showcReference(c.asked);
+        const ShowcRun r = showcReference(c.asked);
         EXPECT_EQ(r.exit, 0) << c.asked << ": " << r.err;
         EXPECT_EQ(r.out.rfind(c.heading, 0), 0u) << c.asked << ": " << r.out;
         EXPECT_NE(r.out.find(c.detail), std::string::npos) << c.asked << ": " << r.out;
         EXPECT_EQ(r.out.find("\n### "), std::string::npos) << c.asked << " printed more than one entry";
     }
 
-    const Run unknown = showcReference("BlurHorz");
+    const ShowcRun unknown = showcReference("BlurHorz");
     EXPECT_EQ(unknown.exit, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("no entry named 'BlurHorz'"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("did you mean BlurHor"), std::string::npos) << unknown.err;
 
-    const Run nothingClose = showcReference("Xyzzyplugh");
+    const ShowcRun nothingClose = showcReference("Xyzzyplugh");
     EXPECT_EQ(nothingClose.exit, 2);
     EXPECT_EQ(nothingClose.err, "showc reference: no entry named 'Xyzzyplugh'\n");
 }

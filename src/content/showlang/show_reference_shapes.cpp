@@ -28,8 +28,8 @@ const EntryNote SHAPE_NOTES[] = {
     /* 2 */ {"SHAPE_TUBE_CLOSED", "tube along z with both end rows pinched onto the axis", {TUBE_SIZE, TUBE_GRID}},
     /* 3 */ {"SHAPE_TUBE_CAPPED", "tube along z with its +z end pinched onto the axis", {TUBE_SIZE, TUBE_GRID}},
     /* 4 */ {"SHAPE_PLANE",
-             "flat rectangle in the x-y plane (a wall, seen from -z or +z); normals=zero or back-open show both "
-             "sides",
+             "flat rectangle in the x-y plane (a wall): normals=front shows it from +z, back from -z, zero and "
+             "back-open from both sides",
              {FLAT_SIZE, FLAT_GRID}},
     /* 5 */ {"SHAPE_HEIGHT_PLANE", "ground in the x-z plane, raised toward -y (up) by the height texture",
              {{"size", LENGTHS, "half-width along x, half-depth along z; z unused"},
@@ -41,8 +41,8 @@ const EntryNote SHAPE_NOTES[] = {
     /* 9 */ {"SHAPE_BOX_OUT", "box whose faces are pushed out by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT}},
     /* 10 */ {"SHAPE_BOX_IN", "box whose faces are pushed in by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT}},
     /* 11 */ {"SHAPE_SCREEN_RECT",
-              "rectangle fixed on the screen at the target's depth, ignoring the camera; drawn over the scene "
-              "without depth test; normals=zero or back-open show it",
+              "rectangle fixed on the screen at the target's depth, ignoring the camera, drawn without depth "
+              "test; normals=front shows it, back hides it",
               {{"size", "two lengths; 256u spans 8 view units", "width and height"},
                {"pos", "two lengths; 64u is 1 view unit", "x right and y down from the centre; z unused"},
                FLAT_GRID}},
@@ -87,7 +87,7 @@ const EntryNote SHAPE_NOTES[] = {
                 "from the eye (the target is 4 view units away); size=12u,48u at scale 1 starts at the target"}}},
     /* 22 */ {"SHAPE_BILLBOARD",
               "flat rectangle centred on its position that always faces the viewer, sized by the camera scale; "
-              "normals=zero or back-open show it",
+              "normals=back shows it, front never; its texture appears mirrored left to right",
               {FLAT_SIZE, FLAT_GRID}},
     /* 23 */ {"SHAPE_DOME",
               "the +z half of an ellipsoid: pole at +z, rim in the x-y plane; seen from -z with normals=back, a "
