@@ -1,4 +1,4 @@
-// showc: the show compiler, decompiler, report, texture runner and probes.
+// showc: the show compiler, decompiler, report, language reference, texture runner and probes.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +16,7 @@ const Command COMMANDS[] = {
     {"build", commandBuild, "showc build SRC -o DIR"},
     {"decompile", commandDecompile, "showc decompile DIR"},
     {"report", commandReport, "showc report SRC|DIR"},
+    {"reference", commandReference, "showc reference [NAME]   (the language's operators, kinds, shapes, commands, modes)"},
     {"texture", commandTexture,
      "showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
      "  showc texture DIR --slot K --png OUT.png"},
