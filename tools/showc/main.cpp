@@ -13,7 +13,7 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"build", commandBuild, "showc build SRC -o DIR"},
+    {"build", commandBuild, "showc build SRC -o DIR [--werror]"},
     {"decompile", commandDecompile, "showc decompile DIR"},
     {"report", commandReport, "showc report SRC|DIR"},
     {"texture", commandTexture,
