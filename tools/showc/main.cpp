@@ -13,6 +13,7 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
+    {"new", commandNew, "showc new DIR"},
     {"build", commandBuild, "showc build SRC -o DIR [--werror]"},
     {"decompile", commandDecompile, "showc decompile DIR"},
     {"report", commandReport, "showc report SRC|DIR"},
