@@ -76,7 +76,7 @@ const char* usageText() {
            "                           render a range of frames as numbered PNGs\n"
            "  --video OUT.mp4 [--fps N] [--size WxH] [--from A --to B]\n"
            "                           the show (or a stretch of it) with its soundtrack, through ffmpeg\n"
-           "  --contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH]\n"
+           "  --contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH] [--from A --to B]\n"
            "                           frames every SEC seconds in a labelled grid\n"
            "  --seek SEC               start the show at SEC\n"
            "  --loop                   play the show again when it ends\n"
@@ -168,8 +168,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--time goes with --render";
         return false;
     }
-    if (o.rangeGiven && o.renderOut.empty() && o.videoOut.empty()) {
-        error = "--from and --to go with --render or --video";
+    if (o.rangeGiven && o.renderOut.empty() && o.videoOut.empty() && o.contactSheetOut.empty()) {
+        error = "--from and --to go with --render, --video or --contact-sheet";
         return false;
     }
     return true;

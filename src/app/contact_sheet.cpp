@@ -1,7 +1,7 @@
 #include "app/contact_sheet.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -18,24 +18,31 @@ constexpr int GAP = 2;
 // Half a gigabyte of RGBA, and within what the PNG encoder's int sizes can take.
 constexpr long long MAX_SHEET_PIXELS = 128LL * 1000 * 1000;
 
-// "12.0s 6.1": show time, then bar and beat (both counted from 1 as musicians do).
-std::string label(double seconds) {
-    const double ms = seconds * 1000.0;
-    const int bar = static_cast<int>(ms / showTempo::barMs);
-    const int beat = static_cast<int>((ms - bar * showTempo::barMs) / showTempo::beatMs);
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1fs %d.%d", seconds, bar + 1, beat + 1);
-    return text;
-}
+double endSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
 
 }  // namespace
 
-int contactSheetCells(double everySeconds) {
-    return static_cast<int>(std::floor(SHOW_LENGTH_MS / 1000.0 / everySeconds + 1e-9)) + 1;
+std::string contactSheetLabel(uint32_t showMs) {
+    // Whole milliseconds, so a frame on a bar line is labelled with that bar, never the beat before.
+    const uint32_t bar = showMs / showTempo::barMs;
+    const uint32_t beat = showMs % showTempo::barMs / showTempo::beatMs;
+    char text[48];
+    std::snprintf(text, sizeof text, "%u.%03us %u.%u", showMs / 1000, showMs % 1000, bar, beat);
+    return text;
 }
 
-int renderContactSheet(const std::string& out, double everySeconds, int columns, int width, int height, int fps) {
-    const int cells = contactSheetCells(everySeconds);
+int contactSheetCells(double everySeconds, double fromSeconds, double toSeconds) {
+    return static_cast<int>(std::floor((endSeconds(toSeconds) - fromSeconds) / everySeconds + 1e-9)) + 1;
+}
+
+uint32_t contactSheetFrame(int cell, double everySeconds, double fromSeconds, int fps) {
+    const long long cellMs = std::llround((fromSeconds + cell * everySeconds) * 1000.0);
+    return static_cast<uint32_t>((cellMs * fps + 999) / 1000);
+}
+
+int renderContactSheet(const std::string& out, double everySeconds, int columns, int width, int height, int fps,
+                       double fromSeconds, double toSeconds) {
+    const int cells = contactSheetCells(everySeconds, fromSeconds, toSeconds);
     const int rows = (cells + columns - 1) / columns;
     const long long wide = static_cast<long long>(columns) * (width + GAP) + GAP;
     const long long tall = static_cast<long long>(rows) * (height + GAP) + GAP;
@@ -51,14 +58,14 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
     if (!startOffscreenPictures(width, height)) return 1;
     const int scale = width >= 320 ? 2 : 1;
     for (int n = 0; n < cells; ++n) {
-        const double seconds = n * everySeconds;
-        advanceToFrame(static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)), fps);
+        const uint32_t frame = contactSheetFrame(n, everySeconds, fromSeconds, fps);
+        advanceToFrame(frame, fps);
         const std::vector<uint8_t> cell = readFrameRgba();
         const int x0 = GAP + (n % columns) * (width + GAP), y0 = GAP + (n / columns) * (height + GAP);
         for (int y = 0; y < height; ++y)
             std::copy_n(&cell[static_cast<size_t>(y) * static_cast<size_t>(width) * 4], static_cast<size_t>(width) * 4,
                         &sheet[(static_cast<size_t>(y0 + y) * static_cast<size_t>(sheetW) + static_cast<size_t>(x0)) * 4]);
-        drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, label(seconds), scale);
+        drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, contactSheetLabel(frameTickMs(frame, fps)), scale);
         std::fprintf(stderr, "\rcontact sheet: %d of %d frames", n + 1, cells);
         if (os::interruptSignal()) {
             std::fprintf(stderr, "\nvortelle: interrupted; %s is not written\n", out.c_str());

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
                            options.rangeGiven ? options.from : 0, options.rangeGiven ? options.to : -1);
     if (!options.contactSheetOut.empty()) {
         const int w = options.sizeGiven ? options.width : 160, h = options.sizeGiven ? options.height : 120;
-        return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps);
+        return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps,
+                                  options.rangeGiven ? options.from : 0, options.rangeGiven ? options.to : -1);
     }
     if (options.listModes) return listDisplayModes();
     device.vsync = options.vsync;

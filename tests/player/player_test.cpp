@@ -2,6 +2,8 @@
 // and seeking against playing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,6 +93,46 @@ TEST(PlayerOutput, ContactSheetGrid) {
     ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 30 --cols 4 --size 80x60"), 0);
     // Four columns and two rows of 80 x 60 cells with 2-pixel gaps around them.
     EXPECT_EQ(pngSize(sheet), std::make_pair(4 * 82 + 2, 2 * 62 + 2));
+}
+
+// Bars and beats of the show's tempo (480 ms beats, 4 to a bar) as the labels must read them.
+struct CellLabel {
+    double every;   // seconds between cells
+    int cell;
+    const char* barBeat;  // "bar.beat", counted from 0
+};
+
+const CellLabel CELL_LABELS[] = {
+    {1.92, 0, "0.0"},   {1.92, 1, "1.0"},   {1.92, 8, "8.0"},   {1.92, 24, "24.0"}, {1.92, 43, "43.0"},
+    {1.92, 44, "44.0"},  // 84.48 s: a label worked out in seconds read 43.3 here
+    {1.92, 63, "63.0"}, {1.92, 79, "79.0"}, {1.92, 80, "80.0"}, {0.48, 1, "0.1"},   {0.48, 3, "0.3"},
+    {0.48, 175, "43.3"}, {0.48, 177, "44.1"}, {0.96, 89, "44.2"},
+};
+
+TEST(PlayerOutput, ContactSheetCellsShowAndLabelTheFrameOfTheirTime) {
+    for (int fps : {24, 25, 30, 50, 60}) {
+        for (const CellLabel& c : CELL_LABELS) {
+            const uint32_t frame = contactSheetFrame(c.cell, c.every, 0, fps);
+            const uint32_t ms = frameTickMs(frame, fps);
+            const uint32_t cellMs = static_cast<uint32_t>(std::llround(c.cell * c.every * 1000));
+            // The first frame at or after the cell's time: on a cut it shows the new scene.
+            EXPECT_GE(ms, cellMs) << fps << " fps, cell " << c.cell;
+            EXPECT_LT(ms, cellMs + 1000 / fps + 1) << fps << " fps, cell " << c.cell;
+            const std::string label = contactSheetLabel(ms);
+            char time[16];
+            std::snprintf(time, sizeof time, "%u.%03us ", ms / 1000, ms % 1000);
+            EXPECT_EQ(label, time + std::string(c.barBeat)) << fps << " fps, cell " << c.cell;
+        }
+    }
+}
+
+TEST(PlayerOutput, ContactSheetOfAStretch) {
+    EXPECT_EQ(contactSheetCells(1.92, 84.48, 92.16), 5);  // bars 44 to 48
+    EXPECT_EQ(contactSheetFrame(0, 1.92, 84.48, 60), 5069u);  // 84.483 s
+    const fs::path sheet = scratch("stretch.png");
+    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 1.92 --from 84.48 --to 92.16 --cols 5 --size 80x60"),
+              0);
+    EXPECT_EQ(pngSize(sheet), std::make_pair(5 * 82 + 2, 62 + 2));
 }
 
 TEST(PlayerOutput, AShortVideoHasItsFramesDurationAndSound) {

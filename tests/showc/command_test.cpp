@@ -2,6 +2,7 @@
 // holds other things, inputs that are directories, devices, pipes or too large, and probe times that
 // are not numbers in the show. Each run is the built program with its exit code and its stderr.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,6 +259,43 @@ TEST_F(CommandTest, IgnoredStoredBytesAreWarnedAboutAndTheOutputStillComes) {
     EXPECT_EQ(report.exit, 0) << report.err;
     EXPECT_NE(report.err.find(warning), std::string::npos) << report.err;
     EXPECT_FALSE(report.out.empty());
+}
+
+// The start a newcomer is given: it builds with warnings as errors and its first seconds show a
+// picture, not the clear colour; a second `new` into the same place writes nothing.
+TEST_F(CommandTest, ANewShowBuildsWithoutWarningsAndShowsSomething) {
+    const fs::path dir = scratch / "first", tables = dir / "tables", frame = scratch / "frame.png";
+    const Outcome made = run(scratch, "showc", "new '" + dir.string() + "'");
+    ASSERT_EQ(made.exit, 0) << made.err;
+    const std::string written = readText(dir / "main.show");
+    const Outcome again = run(scratch, "showc", "new '" + dir.string() + "'");
+    EXPECT_EQ(again.exit, 2);
+    EXPECT_NE(again.err.find("already exists and is not an empty directory"), std::string::npos) << again.err;
+    EXPECT_EQ(readText(dir / "main.show"), written);
+
+    const Outcome built =
+        run(scratch, "showc", "build '" + (dir / "main.show").string() + "' -o '" + tables.string() + "' --werror");
+    ASSERT_EQ(built.exit, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    const Outcome shown = run(scratch, "vortelle",
+                              "--show '" + tables.string() + "' --render '" + frame.string() + "' --time 2 --size 160x120");
+    ASSERT_EQ(shown.exit, 0) << shown.err;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* rgb = stbi_load(frame.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(rgb, nullptr);
+    // Pixels away from the clear grey (120), and how many different colours there are.
+    int drawn = 0;
+    std::vector<int> colours;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = rgb + 3 * i;
+        drawn += p[0] != 120 || p[1] != 120 || p[2] != 120;
+        colours.push_back(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+    stbi_image_free(rgb);
+    std::sort(colours.begin(), colours.end());
+    const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+    EXPECT_GT(drawn, w * h / 3) << "most of the frame is the clear colour";
+    EXPECT_GT(distinct, 100) << "the frame is nearly flat";
 }
 
 }  // namespace

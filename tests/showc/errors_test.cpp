@@ -79,6 +79,30 @@ const BadSource BAD_SOURCES[] = {
     {"include \"main.show\"\n", "main.show:1:9", "includes itself"},
     {"scene a\n  object o SHAPE_TORUS pos=1w;\nend\n", "main.show:2:30", "unexpected character ';'"},
     {"font\n  00FF\nend\n", "main.show:1:1", "exactly 1285 bytes, found 2"},
+    // A misspelt name says what it found and the nearest names there are.
+    {"texture t\n  BlurHorz 1,2\nend\n", "main.show:2:3", "found 'BlurHorz'; did you mean BlurHor?"},
+    {"scene a\n  object o SHAPE_TORUS\n    mod Bulgee\nend\n", "main.show:3:9", "found 'Bulgee'; did you mean Bulge?"},
+    {"at bar 1\n  SetScm scene=0\nend\n", "main.show:2:3", "found 'SetScm'; did you mean SetScn?"},
+    {"scenee a\nend\n", "main.show:1:1", "found 'scenee'; did you mean scene?"},
+    {"scene a\n  objet o SHAPE_TORUS\nend\n", "main.show:2:3", "found 'objet'; did you mean object?"},
+    {"scene a\n  object o SHAPE_TORSU\nend\n", "main.show:2:12", "found 'SHAPE_TORSU'; did you mean SHAPE_TORUS?"},
+    {"scene a\n  object o SHAPE_TORUS materal=1\nend\n", "main.show:2:24", "unknown setting 'materal' for an object"},
+    {"scene a\n  object o SHAPE_TORUS materal=1\nend\n", "main.show:2:24", "; did you mean material?"},
+    {"scene a\n  object o SHAPE_TORUS blend=ad\nend\n", "main.show:2:30", "found 'ad'; did you mean add?"},
+    {"texture t\n  FillRct x=1 wdth=3\nend\n", "main.show:2:15", "unknown operand 'wdth' for FillRct (expected x, y, width, height, r, g, b); did you mean width?"},
+    {"at bar 1\n  SetCam preest=1\nend\n", "main.show:2:10", "did you mean preset?"},
+    {"scene sky\nend\nat bar 1\n  SetScn scene=skye\nend\n", "main.show:4:16", "found 'skye', which is not declared; did you mean sky?"},
+    {"at bar 1 beet 2\nend\n", "main.show:1:10", "found 'beet'; did you mean beat?"},
+    // Nothing near: what was found, and no guess.
+    {"texture t\n  Xyzzyplugh 1\nend\n", "main.show:2:3", "found 'Xyzzyplugh'"},
+    // A block left open names itself and the line it was opened on.
+    {"scene a\n  object o SHAPE_TORUS\nscene b\nend\n", "main.show:3:1", "'scene' inside scene 'a' (opened on line 1): is its 'end' missing?"},
+    {"# sky\ntexture t\n  ClrAll\nat bar 1\nend\n", "main.show:4:1", "'at' inside texture 't' (opened on line 2)"},
+    {"\n\nat bar 2\n  SetScn scene=0\n", "main.show:3:1", "event 'at bar 2' (opened on line 3) is not closed with 'end'"},
+    // A rejected value is quoted.
+    {"texture t sise=64\nend\n", "main.show:1:11", "found 'sise=64'; did you mean size?"},
+    {"at bar 1.5\nend\n", "main.show:1:8", "expected a whole number of bars, found '1.5'"},
+    {"at bar\nend\n", "main.show:1:7", "found the end of the line"},
 };
 
 TEST(Errors, EachMalformedSourceNamesItsPositionAndWhatWasExpected) {
@@ -109,6 +133,77 @@ TEST(Warnings, LegalButSurelyUnintended) {
     EXPECT_NE(w.find("main.show:8:1: warning: this event at 160000 ms comes after the show ends"), std::string::npos) << w;
     EXPECT_NE(w.find("main.show:4:1: warning: scene 'b' is never shown"), std::string::npos) << w;
     EXPECT_EQ(w.find("scene 'c' is never shown"), std::string::npos) << "scene 2 opens the show\n" << w;
+}
+
+struct Warned {
+    const char* source;  // after a header: a lit material, and the camera and scene 0 set at 0 ms
+    const char* position;
+    const char* message;  // part of the warning; empty: the source gives no warning at all
+};
+
+const char* WARNING_HEADER =
+    "material lit diffuse=1.0,1.0,1.0\npreset p eye=0w,0w,4w\nat 0:00.000\n  SetCam preset=p\n  SetScn scene=0\nend\n";
+
+const Warned WARNED[] = {
+    {"", "", ""},
+    {"texture t\n  ClrAll\n  TxtOut x=1 y=2 advance=12 text=\"Hi there\"\nend\n", "main.show:9:3",
+     "the font has no glyph for \"ither\""},
+    {"texture t\n  ClrAll\n  TxtOut x=1 y=2 advance=12 text=\"HI, THERE 2!\"\nend\n", "", ""},
+    {"scene a\n  object o SHAPE_TORUS material=7\nend\n", "main.show:8:3",
+     "object 'a.o' uses material 7, which the show does not declare"},
+    {"material dark diffuse=0,0,0 specular=0,0,0 ambient=0,0,0\nscene a\n  object o SHAPE_TORUS material=dark\nend\n",
+     "main.show:9:3", "whose diffuse, specular and ambient colours are all zero"},
+    // A material slid to other colours later is not black for good.
+    {"material dark diffuse=0,0,0 specular=0,0,0 ambient=0,0,0\nscene a\n  object o SHAPE_TORUS material=dark\nend\n"
+     "at bar 1\n  SldMat material=dark targetMaterial=lit restart=1 for 1 bar\nend\n", "", ""},
+    {"scene a\n  object s SHAPE_SCREEN_RECT material=lit normals=back\nend\n", "main.show:8:3",
+     "object 'a.s' has normals=back, which culls the side the camera sees"},
+    {"scene a\n  object s SHAPE_SCREEN_RECT material=lit size=-1w,1w,0w normals=front\nend\n", "main.show:8:3",
+     "has normals=front"},
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\nend\n", "main.show:8:3", "has normals=front, which culls"},
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit normals=back\nend\n", "", ""},
+    // Shown with another mode later: not culled from every view.
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\nend\nat bar 1\n  SetNorm object=a.b normMode=back\nend\n", "",
+     ""},
+    // Modifiers may turn a shape round: no warning when that is not sure.
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\n    mod Bulge\nend\n", "", ""},
+    // Every preset (and the start-up camera) looks from above the plane: back culls it.
+    {"scene a\n  object f SHAPE_PLANE pos=0w,0w,-1w material=lit normals=back\nend\n", "main.show:8:3",
+     "culls the side every camera preset of the show looks at"},
+    {"scene a\n  object f SHAPE_PLANE pos=0w,0w,-1w material=lit\nend\n", "", ""},
+    {"preset under eye=0w,0w,-4w\nscene a\n  object f SHAPE_PLANE material=lit normals=back\nend\n", "", ""},
+    {"texture a size=64\n  ClrAll\nend\ntexture b size=64\n  FillCrc 1,2,3,4,5,6\nend\n", "main.show:11:3",
+     "texture 'b' starts with FillCrc, which draws over what an earlier program left"},
+    {"texture a size=64\n  ClrAll\nend\ntexture b size=64\n  FillRct 127,127,255,255,9,9,9\n  FillCrc 1,2,3,4,5,6\nend\n",
+     "", ""},
+    {"texture a size=64\n  ClrAll\nend\ntexture b size=64\n  FillRct 127,127,200,255,9,9,9\nend\n", "main.show:11:3",
+     "starts with FillRct"},
+    {"at bar 3 beat 4\nend\n", "main.show:7:15", "beat 4 is past the last beat of a bar"},
+    {"at bar 3 beat 3.5\nend\n", "", ""},
+    {"at bar 79\n  SldCam fromPreset=p toPreset=p for 3 bars\nend\n", "main.show:8:3",
+     "SldCam runs until 157440 ms, past the end of the show at 154000 ms"},
+    {"at bar 78\n  SldCam fromPreset=p toPreset=p for 2 bars\nend\n", "", ""},
+};
+
+TEST(Warnings, EachSurelyUnintendedShowIsNamed) {
+    for (const Warned& c : WARNED) {
+        auto built = showc_test::buildText(std::string(WARNING_HEADER) + c.source);
+        ASSERT_TRUE(built.ok) << c.source << "\n-> " << built.firstError();
+        const std::string w = built.warnings();
+        if (!*c.message) {
+            EXPECT_EQ(w, "") << c.source;
+            continue;
+        }
+        EXPECT_NE(w.find(std::string(c.position) + ": warning: "), std::string::npos) << c.source << "\n-> " << w;
+        EXPECT_NE(w.find(c.message), std::string::npos) << c.source << "\n-> " << w;
+    }
+}
+
+TEST(Warnings, NoCameraAtTheFirstFrame) {
+    auto built = showc_test::buildText("scene a\nend\nscene b\nend\nscene c\nend\nat bar 1\n  SetCam preset=0\nend\n");
+    ASSERT_TRUE(built.ok) << built.firstError();
+    EXPECT_NE(built.warnings().find("main.show:7:1: warning: no camera is set at 0 ms"), std::string::npos)
+        << built.warnings();
 }
 
 }  // namespace

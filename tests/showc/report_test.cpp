@@ -54,4 +54,17 @@ TEST(Report, CountsAndFeatures) {
         EXPECT_NE(report.find(line), std::string::npos) << "missing: " << line << "in:\n" << report;
 }
 
+// The report of a source and of the tables built from it count the same show: the tables' padding
+// (undeclared materials and presets stored as zeros) is not counted as content.
+TEST(Report, SourceAndItsTablesReportTheSame) {
+    const std::string path = showc_test::sourceDir() + "feature.show";
+    showlang::Show source, decoded;
+    showlang::Diagnostics diags;
+    ASSERT_TRUE(showlang::parseShow(path, source, diags));
+    showlang::RawTables tables;
+    ASSERT_TRUE(showlang::compileShow(path, tables, diags));
+    ASSERT_TRUE(showlang::readTables(tables, decoded, diags));
+    EXPECT_EQ(showlang::reportShow(decoded), showlang::reportShow(source));
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The show tool's commands; each lives in its own file. argv[0] is the command's name.
 #pragma once
 
-int commandBuild(int argc, char** argv);      // showc build SRC -o DIR
+int commandNew(int argc, char** argv);        // showc new DIR
+int commandBuild(int argc, char** argv);      // showc build SRC -o DIR [--werror]
 int commandDecompile(int argc, char** argv);  // showc decompile DIR
 int commandReport(int argc, char** argv);     // showc report SRC|DIR
 int commandTexture(int argc, char** argv);    // showc texture ...

@@ -13,7 +13,8 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"build", commandBuild, "showc build SRC -o DIR"},
+    {"new", commandNew, "showc new DIR"},
+    {"build", commandBuild, "showc build SRC -o DIR [--werror]"},
     {"decompile", commandDecompile, "showc decompile DIR"},
     {"report", commandReport, "showc report SRC|DIR"},
     {"reference", commandReference, "showc reference [NAME]   (the language's operators, kinds, shapes, commands, modes)"},

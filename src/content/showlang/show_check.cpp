@@ -6,6 +6,7 @@
 #include <set>
 
 #include "content/showlang/show_names.h"
+#include "content/showlang/show_warnings.h"
 #include "content/tempo.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
@@ -32,6 +33,7 @@ public:
         for (const Event& e : show_.events) checkEvent(e);
         warnUnpaintedSlots();
         warnHiddenScenes();
+        warnShow(show_, diags_);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "content/showlang/show_parse_context.h"
 
 #include "content/showlang/show_names.h"
+#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
 
 namespace showlang {
@@ -95,7 +96,7 @@ int ParseContext::nameOrNumber(const Token& t, const Line& l, const NameTable& n
         if (v < 0) {
             std::string list;
             for (int i = 0; i < names.count; ++i) list += std::string(i ? ", " : "") + names.names[i];
-            fail(at(l, t), "expected " + what + " (" + list + "), found '" + t.text + "'");
+            fail(at(l, t), "expected " + what + " (" + list + "), " + foundSuggesting(t.text, namesOf(names)));
         }
         return v;
     }
@@ -111,9 +112,24 @@ int ParseContext::resolve(const NameMap& names, const Token& t, const Line& l, i
             auto b = builtins->find(t.text);
             if (b != builtins->end()) return b->second;
         }
-        fail(at(l, t), "expected " + what + ", found '" + t.text + "', which is not declared");
+        fail(at(l, t), "expected " + what + ", found '" + t.text + "', which is not declared" +
+                           didYouMean(t.text, namesOf(names, builtins)));
     }
     return intToken(t, l, 0, max, what + " or a number 0-" + std::to_string(max));
+}
+
+std::vector<std::string> ParseContext::namesOf(const NameMap& names, const NameMap* more) {
+    std::vector<std::string> out;
+    for (const auto& [name, index] : names) out.push_back(name);
+    if (more)
+        for (const auto& [name, index] : *more) out.push_back(name);
+    return out;
+}
+
+std::vector<std::string> ParseContext::namesOf(const NameTable& table) {
+    std::vector<std::string> out;
+    for (int i = 0; i < table.count; ++i) out.push_back(table.names[i]);
+    return out;
 }
 
 int ParseContext::sceneRef(const Token& t, const Line& l) const {

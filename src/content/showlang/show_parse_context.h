@@ -32,6 +32,9 @@ struct Arg {
 using NameMap = std::map<std::string, int>;
 
 class ParseContext {
+public:
+    const std::vector<ParseError>& warnings() const { return warnings_; }
+
 protected:
     explicit ParseContext(Show& show) : show_(show) {}
 
@@ -40,6 +43,9 @@ protected:
     NameMap sceneNames_, materialNames_, presetNames_, textureNames_, pathNames_;
     std::vector<NameMap> objectNames_;  // per scene
     SrcPos blockStart_;
+    mutable std::vector<ParseError> warnings_;  // legal but surely unintended, found while reading
+
+    void warn(const SrcPos& where, const std::string& message) const { warnings_.push_back({where, message}); }
 
     [[noreturn]] static void fail(const SrcPos& where, const std::string& message);
     static SrcPos at(const Line& l, size_t token);
@@ -68,6 +74,10 @@ protected:
     int pathRef(const Token& t, const Line& l) const;
     int resolve(const NameMap& names, const Token& t, const Line& l, int max, const std::string& what,
                 const NameMap* builtins = nullptr) const;
+
+    // Name lists for "did you mean".
+    static std::vector<std::string> namesOf(const NameMap& names, const NameMap* more = nullptr);
+    static std::vector<std::string> namesOf(const struct NameTable& table);
 
     // Statements.
     void parseObject(int scene, int index, const Line& l);

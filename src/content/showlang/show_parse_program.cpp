@@ -4,6 +4,7 @@
 
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
+#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
 #include "content/tempo.h"
 #include "sequence/timeline.h"
@@ -45,6 +46,19 @@ int opcodeByName(const std::string& word) {
     return -1;
 }
 
+std::vector<std::string> opcodeNames() {
+    std::vector<std::string> names;
+    for (int op = 0; op < TEX_OPCODE_COUNT; ++op)
+        if (TEX_OPS[op].name && texOpOwnsName(op)) names.push_back(TEX_OPS[op].name);
+    return names;
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const CommandInfo& c : COMMANDS) names.push_back(c.name);
+    return names;
+}
+
 }  // namespace
 
 void ParseContext::parseTextureHeader(Texture& t, const Line& l) {
@@ -64,7 +78,10 @@ void ParseContext::parseTextureHeader(Texture& t, const Line& l) {
             intToken(a.values[0], l, 0, 0, "stepcount=0 (an empty program stored with step count 0)");
             t.emptyWithZero = true;
         } else {
-            fail(a.where, "expected size=PIXELS, mode=texture|target|none, spare or stepcount=0");
+            fail(a.where, "expected size=PIXELS, mode=texture|target|none, spare or stepcount=0, found '" +
+                              (a.key.empty() ? std::string() : a.key + "=") + a.values[0].text + "'" +
+                              (a.key.empty() ? didYouMean(a.values[0].text, {"spare"})
+                                             : didYouMean(a.key, {"size", "mode", "stepcount"})));
         }
     }
 }
@@ -88,7 +105,8 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
     if (i >= l.tokens.size() || l.tokens[i].kind != TokenKind::Word)
         fail(at(l, i), "expected a texture operator like FillRct");
     int op = opcodeByName(l.tokens[i].text);
-    if (op < 0) fail(at(l, i), "expected a texture operator like FillRct or op52, found '" + l.tokens[i].text + "'");
+    if (op < 0)
+        fail(at(l, i), "expected a texture operator like FillRct or op52, " + foundSuggesting(l.tokens[i].text, opcodeNames()));
     TexInstruction ins;
     ins.opcode = static_cast<uint8_t>(op);
     ins.where = at(l, 0);
@@ -120,7 +138,8 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
                     for (size_t k = 0; k < count && info.name; ++k) keys += std::string(k ? ", " : "") + info.operands[k];
                     if (info.text) keys += ", text";
                     fail(a.where, "unknown operand '" + a.key + "' for " + l.tokens[i].text +
-                                      (keys.empty() ? " (it has no named operands)" : " (expected " + keys + ")"));
+                                      (keys.empty() ? " (it has no named operands)" : " (expected " + keys + ")") +
+                                      didYouMean(a.key, namesInList(keys)));
                 }
                 if (a.values.size() != 1) fail(a.where, "expected one value after '" + a.key + "='");
             } else {
@@ -178,7 +197,8 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
     const std::string& word = l.tokens[i].text;
     int code = commandCodeByName(word.c_str());
     if (code < 0 && word.size() > 3 && word.compare(0, 3, "cmd") == 0) code = parseDecimal(word.substr(3));
-    if (code < 0 || code > 255) fail(at(l, i), "expected a timeline command like SetScn or cmd13, found '" + word + "'");
+    if (code < 0 || code > 255)
+        fail(at(l, i), "expected a timeline command like SetScn or cmd13, " + foundSuggesting(word, commandNames()));
     c.kind = static_cast<uint8_t>(code);
     size_t argsEnd = l.tokens.size();
     for (size_t k = i + 1; k < l.tokens.size(); ++k)
@@ -223,7 +243,8 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
             if (slot < 0) {
                 std::string keys;
                 for (int k = 0; k < named; ++k) keys += std::string(info->operands[k]) + ", ";
-                fail(a.where, "unknown operand '" + a.key + "' for " + word + " (expected " + keys + "op1 ... op6)");
+                fail(a.where, "unknown operand '" + a.key + "' for " + word + " (expected " + keys + "op1 ... op6)" +
+                                  didYouMean(a.key, namesInList(keys)));
             }
         }
         OperandKind kind = operandKind(info->operands[slot]);
@@ -284,10 +305,12 @@ int64_t ParseContext::parseTimeTokens(const Line& l, size_t from, size_t to, boo
     double beats = 0;
     bool barSeen = false, beatSeen = false;
     size_t i = from;
+    auto found = [&](size_t k) {
+        return k < to ? ", found '" + l.tokens[k].text + "'" : std::string(", found the end of the line");
+    };
     auto number = [&](size_t k) {
-        std::string expected;
         if (k >= to || l.tokens[k].kind != TokenKind::Number)
-            fail(at(l, k), std::string("expected a number in ") + form);
+            fail(at(l, k), std::string("expected a number in ") + form + found(k));
         double v = std::strtod(l.tokens[k].text.c_str(), nullptr);
         if (v < 0 || l.tokens[k].text.find_first_not_of("0123456789.") != std::string::npos)
             fail(at(l, k), "expected a number of bars or beats, found '" + l.tokens[k].text + "'");
@@ -297,14 +320,20 @@ int64_t ParseContext::parseTimeTokens(const Line& l, size_t from, size_t to, boo
         size_t unitAt = duration ? i + 1 : i;
         size_t numberAt = duration ? i : i + 1;
         if (unitAt >= to || l.tokens[unitAt].kind != TokenKind::Word)
-            fail(at(l, unitAt), std::string("expected ") + form);
+            fail(at(l, unitAt), std::string("expected ") + form + found(unitAt));
         const std::string& unit = l.tokens[unitAt].text;
         bool bar = duration ? (unit == "bar" || unit == "bars") : unit == "bar";
         bool beat = duration ? (unit == "beat" || unit == "beats") : unit == "beat";
         if ((!bar && !beat) || (bar && (barSeen || beatSeen)) || (beat && beatSeen))
-            fail(at(l, unitAt), std::string("expected ") + form + ", found '" + unit + "'");
+            fail(at(l, unitAt), std::string("expected ") + form + ", " +
+                                    foundSuggesting(unit, duration ? std::vector<std::string>{"bars", "beats"}
+                                                                   : std::vector<std::string>{"bar", "beat"}));
         double v = number(numberAt);
-        if (bar && v != std::floor(v)) fail(at(l, numberAt), "expected a whole number of bars");
+        if (bar && v != std::floor(v)) fail(at(l, numberAt), "expected a whole number of bars" + found(numberAt));
+        // A bar holds beats 0 to 3: a larger beat lands in a later bar, seldom what was meant.
+        if (beat && barSeen && !duration && v >= showTempo::beatsPerBar)
+            warn(at(l, numberAt), "beat " + l.tokens[numberAt].text + " is past the last beat of a bar (beats count 0 to 3): "
+                                  "this time lies in a later bar");
         beats += bar ? v * showTempo::beatsPerBar : v;
         (bar ? barSeen : beatSeen) = true;
         i += 2;

@@ -4,6 +4,7 @@
 
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
+#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
 #include "mesh/modifier_kinds.h"
 
@@ -24,7 +25,8 @@ void requireKey(const Arg& a, const char* what) {
 }
 
 [[noreturn]] void unknownKey(const Arg& a, const std::string& what, const std::string& keys) {
-    throw ParseError{a.where, "unknown setting '" + a.key + "' for " + what + " (expected " + keys + ")"};
+    throw ParseError{a.where, "unknown setting '" + a.key + "' for " + what + " (expected " + keys + ")" +
+                                  didYouMean(a.key, namesInList(keys))};
 }
 
 const NameTable LINK_MODE_NAMES = [] {
@@ -49,9 +51,12 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
     const Token& shapeToken = l.tokens[2];
     int shape = -1;
     if (shapeToken.kind == TokenKind::Word) {
-        for (int s = 0; s < SHAPE_NAME_COUNT; ++s)
+        std::vector<std::string> names;
+        for (int s = 0; s < SHAPE_NAME_COUNT; ++s) {
             if (SHAPES[s].name && shapeToken.text == SHAPES[s].name) shape = s;
-        if (shape < 0) fail(at(l, 2), "expected a shape name like SHAPE_TORUS, found '" + shapeToken.text + "'");
+            if (SHAPES[s].name) names.push_back(SHAPES[s].name);
+        }
+        if (shape < 0) fail(at(l, 2), "expected a shape name like SHAPE_TORUS, " + foundSuggesting(shapeToken.text, names));
     } else {
         shape = intToken(shapeToken, l, 0, 255, "a shape name or a shape code 0-255");
     }
@@ -119,7 +124,11 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
     if (l.tokens.size() < 2 || l.tokens[1].kind != TokenKind::Word)
         fail(at(l, 1), "expected a modifier kind like SwirlY after mod");
     int kind = findModifierKind(l.tokens[1].text.c_str());
-    if (kind < 0) fail(at(l, 1), "expected a modifier kind like SwirlY or Kind68, found '" + l.tokens[1].text + "'");
+    if (kind < 0) {
+        std::vector<std::string> names;
+        for (int k = 0; k < MODIFIER_KIND_COUNT; ++k) names.push_back(MODIFIER_KINDS[k].name);
+        fail(at(l, 1), "expected a modifier kind like SwirlY or Kind68, " + foundSuggesting(l.tokens[1].text, names));
+    }
     Modifier m;
     m.kind = static_cast<uint8_t>(kind);
     m.where = at(l, 0);

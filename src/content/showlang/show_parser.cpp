@@ -8,6 +8,7 @@
 #include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
+#include "content/showlang/show_suggest.h"
 #include "platform/file_read.h"
 
 namespace showlang {
@@ -79,7 +80,6 @@ private:
     // Pass 1: names and indices of scenes, objects, materials, presets, textures and paths.
     void declare() {
         Block block = Block::Top;
-        SrcPos opened;
         for (const Line& l : lines_) {
             const std::string word = keyword(l);
             if (block != Block::Top) {
@@ -87,12 +87,17 @@ private:
                     block = Block::Top;
                 } else if (block == Block::Scene && word == "object") {
                     declareObject(l);
+                } else if (isTopKeyword(word) && (block != Block::Scene || word != "mod")) {
+                    // A statement that only stands outside blocks: the block above lacks its end.
+                    fail(at(l, 0), "'" + word + "' inside " + openBlockName_ + " " + openedOn(l) +
+                                       ": is its 'end' missing?");
                 } else if (block == Block::Scene && word != "mod") {
-                    fail(at(l, 0), "expected object, mod or end inside a scene");
+                    fail(at(l, 0), "expected object, mod or end inside " + openBlockName_ + ", " +
+                                       foundSuggesting(l.tokens[0].text, {"object", "mod", "end"}));
                 }
                 continue;
             }
-            opened = at(l, 0);
+            const SrcPos opened = at(l, 0);
             if (word == "scene") {
                 declareScene(l);
                 block = Block::Scene;
@@ -117,11 +122,44 @@ private:
             } else if (word == "end") {
                 fail(at(l, 0), "'end' without a scene, texture, at or font block to close");
             } else {
-                fail(at(l, 0), "expected scene, material, preset, texture, path, at, font or include");
+                fail(at(l, 0), "expected scene, material, preset, texture, path, at, font or include, " +
+                                   foundSuggesting(l.tokens[0].text, TOP_KEYWORDS));
             }
-            blockStart_ = opened;
+            if (block != Block::Top) {
+                blockStart_ = opened;
+                openBlockName_ = blockName(l);
+            }
         }
-        if (block != Block::Top) fail(blockStart_, "this block is not closed with 'end'");
+        if (block != Block::Top)
+            fail(blockStart_, openBlockName_ + " (opened on line " + std::to_string(blockStart_.line) +
+                                  ") is not closed with 'end'");
+    }
+
+    inline static const std::vector<std::string> TOP_KEYWORDS{"scene", "material", "preset", "texture",
+                                                              "path",  "at",       "font",   "include"};
+    std::string openBlockName_;
+
+    static bool isTopKeyword(const std::string& word) {
+        for (const std::string& k : TOP_KEYWORDS)
+            if (word == k && word != "include") return true;
+        return false;
+    }
+
+    // "scene 'a'", "event 'at bar 8'", "font block": how an error names the block it is in.
+    static std::string blockName(const Line& l) {
+        const std::string& word = l.tokens[0].text;
+        if (word == "font") return "the font block";
+        if (word == "at") {
+            std::string time;
+            for (const Token& t : l.tokens) time += (time.empty() ? "" : " ") + t.text;
+            return "event '" + time + "'";
+        }
+        return word + " '" + (l.tokens.size() > 1 ? l.tokens[1].text : std::string()) + "'";
+    }
+
+    std::string openedOn(const Line& here) const {
+        return "(opened on line " + std::to_string(blockStart_.line) +
+               (blockStart_.file == here.file ? std::string() : " of " + blockStart_.file) + ")";
     }
 
     void declareScene(const Line& l) {
@@ -238,13 +276,15 @@ bool parseShow(const std::string& path, Show& show, Diagnostics& diags, const So
     show = Show{};
     show.pathNames.resize(256);
     ShowParser parser(show, loader);
+    bool ok = true;
     try {
         parser.run(path);
     } catch (const ParseError& e) {
         diags.error(e.where, e.message);
-        return false;
+        ok = false;
     }
-    return true;
+    for (const ParseError& w : parser.warnings()) diags.warn(w.where, w.message);
+    return ok;
 }
 
 }  // namespace showlang

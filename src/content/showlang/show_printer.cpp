@@ -245,18 +245,6 @@ private:
 }  // namespace
 
 void nameForPrinting(Show& show) {
-    auto zeroMaterial = [](const Material& m) {
-        for (uint8_t b : m.bytes)
-            if (b) return false;
-        return true;
-    };
-    auto zeroPreset = [](const Preset& p) {
-        for (int16_t v : p.s)
-            if (v) return false;
-        return true;
-    };
-    while (!show.materials.empty() && zeroMaterial(show.materials.back())) show.materials.pop_back();
-    while (!show.presets.empty() && zeroPreset(show.presets.back())) show.presets.pop_back();
     show.pathNames.assign(256, "");
     for (const Event& e : show.events)
         for (int i = 0; i < e.storedCommands; ++i) {

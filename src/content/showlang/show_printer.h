@@ -6,8 +6,7 @@
 
 namespace showlang {
 
-// Prepares a decoded show for printing: drops the all-zero materials and presets at the end of
-// their tables (the writer stores missing records as zeros) and names the paths the timeline uses.
+// Prepares a decoded show for printing: names the paths the timeline uses.
 void nameForPrinting(Show& show);
 
 std::string printShow(const Show& show);

@@ -11,7 +11,8 @@ namespace showlang {
 // Encodes the model. The model must have passed checkShow.
 RawTables writeTables(const Show& show);
 
-// Decodes raw tables into the model, naming every record. Whatever the player accepts is decoded to
+// Decodes raw tables into the model, naming every record; the all-zero materials and presets that
+// end their tables are padding the writer adds and are left out. Whatever the player accepts is decoded to
 // the show the player would load; where the stored words carry what loading ignores (high bytes of
 // byte values, bytes after the last list) or encode a value another way than the writer does, a
 // warning names the file and byte offset, since building the source again gives other bytes for the

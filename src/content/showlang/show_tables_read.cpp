@@ -283,6 +283,28 @@ void readTextures(const std::vector<uint8_t>& data, Show& show, Diagnostics& dia
 
 }  // namespace
 
+namespace {
+
+// The writer stores materials and presets a show does not declare as zeros, so the all-zero records
+// at the end of each table were never written by an author: the model leaves them out, as a parsed
+// source does, and the report counts the same for a source and its tables.
+void dropPadding(Show& show) {
+    auto zeroMaterial = [](const Material& m) {
+        for (uint8_t b : m.bytes)
+            if (b) return false;
+        return true;
+    };
+    auto zeroPreset = [](const Preset& p) {
+        for (int16_t v : p.s)
+            if (v) return false;
+        return true;
+    };
+    while (!show.materials.empty() && zeroMaterial(show.materials.back())) show.materials.pop_back();
+    while (!show.presets.empty() && zeroPreset(show.presets.back())) show.presets.pop_back();
+}
+
+}  // namespace
+
 bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
     show = Show{};
     show.pathNames.resize(256);
@@ -303,6 +325,7 @@ bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
             preset.name = "cam" + std::to_string(&preset - show.presets.data());
             for (int16_t& v : preset.s) v = static_cast<int16_t>(p.u16("a preset value"));
         }
+        dropPadding(show);
         readTimeline(tables.timeline, show, diags);
         readTextures(tables.textures, show, diags);
         if (!tables.font.empty() && tables.font.size() != FONT_BYTES) {

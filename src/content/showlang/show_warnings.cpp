@@ -1,0 +1,225 @@
+// Warnings about shows that build and play but surely do not show what their author meant: text the
+// font cannot draw, a camera never set, black or missing materials, flat shapes turned away from
+// every camera, texture programs that paint over another program's leftovers, and slides that run
+// past the end of the show.
+#include "content/showlang/show_warnings.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "content/showlang/show_names.h"
+#include "content/tempo.h"
+#include "render/camera.h"
+#include "sequence/timeline.h"
+#include "texgen/opcode_table.h"
+#include "texgen/tex_operators.h"
+
+namespace showlang {
+
+namespace {
+
+constexpr uint8_t SHAPE_PLANE_CODE = 4;
+constexpr uint8_t SHAPE_SCREEN_RECT_CODE = 11;
+constexpr uint8_t SHAPE_BILLBOARD_CODE = 22;
+constexpr uint8_t NORM_FRONT = 0, NORM_BACK = 2, NORM_HIDDEN = 5;
+constexpr uint8_t FILL_RCT = 11;
+constexpr uint8_t MIX_STP = 40;
+
+std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
+
+// Operators that write the colour of every pixel without reading the bitmap they are given, which
+// for a program's first instruction holds what an earlier program left. A step mix reads only the
+// steps it names.
+bool coversBitmap(const TexInstruction& ins) {
+    switch (ins.opcode) {
+        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:  // generators
+        case TEX_OP_RNDSCN: case 42: case 43: case MIX_STP:
+            return true;
+        case FILL_RCT: {
+            // The rectangle's corner and size at the largest side, where rounding loses the most.
+            const int side = 8160;
+            const int x0 = ((ins.operands[0] - ins.operands[2] / 2) * side) / 255;
+            const int y0 = ((ins.operands[1] - ins.operands[3] / 2) * side) / 255;
+            return x0 <= 0 && y0 <= 0 && x0 + ins.operands[2] * side / 255 >= side &&
+                   y0 + ins.operands[3] * side / 255 >= side;
+        }
+        default:
+            return false;
+    }
+}
+
+bool setsCamera(uint8_t kind) {
+    return kind == CMD_SET_CAM || kind == CMD_SLD_CAM || kind == CMD_CAM_CAP || kind == CMD_SPLINE_CAM;
+}
+
+// Which side of a flat shape the front normal mode draws. Triangles run (i, j), (i, j + 1),
+// (i + 1, j) over the grid, and the device culls by their winding on screen: a screen rectangle's
+// columns run right and its rows down, so its front faces the viewer; a plane's and a billboard's
+// columns run left, so their back does. A negative size mirrors the grid.
+enum class Facing { Unknown, FrontShows, BackShows };
+
+class Warner {
+public:
+    Warner(const Show& show, Diagnostics& diags) : show_(show), diags_(diags) {}
+
+    void run() {
+        collectTimeline();
+        warnNoCamera();
+        for (const Scene& s : show_.scenes)
+            for (size_t i = 0; i < s.objects.size(); ++i) {
+                warnMaterial(s, s.objects[i]);
+                warnCulled(s, static_cast<int>(&s - show_.scenes.data()), static_cast<int>(i));
+            }
+        bool earlierProgram = false;
+        for (const Texture& t : show_.textures) {
+            if (t.spare) continue;
+            warnTexture(t, earlierProgram);
+            earlierProgram = earlierProgram || !t.instructions.empty();
+        }
+        for (const Event& e : show_.events) warnPastEnd(e);
+    }
+
+private:
+    const Show& show_;
+    Diagnostics& diags_;
+    std::set<int> slidMaterials_;                       // destinations of SldMat
+    std::set<std::pair<int, int>> movedObjects_;        // destinations of SldObj, SplineObj
+    std::map<std::pair<int, int>, std::set<int>> normModes_;  // modes SetNorm gives an object
+    bool cameraFromObjects_ = false;                    // CamCap puts the camera where objects are
+
+    void collectTimeline() {
+        for (const Event& e : show_.events)
+            for (int i = 0; i < e.commandCount; ++i) {
+                const Command& c = e.commands[i];
+                if (c.kind == CMD_SLD_MAT) slidMaterials_.insert(c.ops[0]);
+                if (c.kind == CMD_SLD_OBJ) movedObjects_.insert({c.ops[0], c.ops[1]});
+                if (c.kind == CMD_SPLINE_OBJ) movedObjects_.insert({c.ops[0], c.ops[1]});
+                if (c.kind == CMD_SET_NORM) normModes_[{c.ops[0], c.ops[1]}].insert(c.ops[2]);
+                if (c.kind == CMD_CAM_CAP) cameraFromObjects_ = true;
+            }
+    }
+
+    void warnNoCamera() {
+        const Event* first = nullptr;
+        for (const Event& e : show_.events) {
+            if (!first || e.time.totalMs() < first->time.totalMs()) first = &e;
+            if (e.time.totalMs() != 0) continue;
+            for (int i = 0; i < e.commandCount; ++i)
+                if (setsCamera(e.commands[i].kind)) return;
+        }
+        const SrcPos where = first ? first->where : !show_.scenes.empty() ? show_.scenes.front().where : SrcPos{};
+        diags_.warn(where, "no camera is set at 0 ms, when the first frame is drawn: it shows the start-up camera "
+                           "(give an 'at 0:00.000' event a SetCam)");
+    }
+
+    void warnMaterial(const Scene& s, const Object& o) {
+        if (shapeInfo(o.shape).kind != ShapeKind::Mesh || o.normMode == NORM_HIDDEN) return;
+        if (o.matIdx >= show_.materials.size()) {
+            diags_.warn(o.where, objectLabel(s, o) + " uses material " + std::to_string(o.matIdx) +
+                                     ", which the show does not declare: it draws black (give it material=NAME)");
+            return;
+        }
+        const Material& m = show_.materials[o.matIdx];
+        for (int b = MAT_DIFFUSE; b < MAT_POWER; ++b)
+            if (m.bytes[b]) return;
+        if (slidMaterials_.count(o.matIdx)) return;
+        diags_.warn(o.where, objectLabel(s, o) + " uses material '" + m.name +
+                                 "', whose diffuse, specular and ambient colours are all zero: it draws black");
+    }
+
+    Facing facing(const Object& o) const {
+        const long sizeSign = long(o.size[0]) * o.size[1];
+        if (sizeSign == 0 || !o.modifiers.empty()) return Facing::Unknown;
+        const bool mirrored = sizeSign < 0;
+        if (o.shape == SHAPE_SCREEN_RECT_CODE) return mirrored ? Facing::BackShows : Facing::FrontShows;
+        if (o.shape == SHAPE_BILLBOARD_CODE) return mirrored ? Facing::FrontShows : Facing::BackShows;
+        return Facing::Unknown;
+    }
+
+    // A plane without modifiers lies in x-y at its z. The viewer stands 4 view units (4 / scale
+    // world units) from the look-at point, toward the eye; from the +z side the front mode draws it.
+    Facing planeFacing(const Object& o) const {
+        const long sizeSign = long(o.size[0]) * o.size[1];
+        if (sizeSign == 0 || !o.modifiers.empty() || o.linkMode != 0 || cameraFromObjects_) return Facing::Unknown;
+        bool above = false, below = false, unsure = false;
+        auto look = [&](double target[3], double eye[3], double scale) {
+            const double d[3] = {eye[0] - target[0], eye[1] - target[1], eye[2] - target[2]};
+            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            if (length == 0 || scale <= 0) {
+                unsure = true;
+                return;
+            }
+            const double z = target[2] + d[2] / length * 256 / scale;  // stored units
+            (z > o.pos[2] ? above : z < o.pos[2] ? below : unsure) = true;
+        };
+        const CameraState start = INITIAL_CAMERA;
+        double startTarget[3] = {start.targetX, start.targetY, start.targetZ};
+        double startEye[3] = {start.eyeX, start.eyeY, start.eyeZ};
+        look(startTarget, startEye, start.scale);
+        for (const Preset& p : show_.presets) {
+            double target[3] = {double(p.s[1]), double(p.s[2]), double(p.s[3])};
+            double eye[3] = {double(p.s[4]), double(p.s[5]), double(p.s[6])};
+            look(target, eye, p.s[0] / 64.0);
+        }
+        if (unsure || above == below) return Facing::Unknown;
+        return above != (sizeSign < 0) ? Facing::FrontShows : Facing::BackShows;
+    }
+
+    void warnCulled(const Scene& s, int scene, int index) {
+        const Object& o = s.objects[index];
+        if (o.shape != SHAPE_SCREEN_RECT_CODE && o.shape != SHAPE_BILLBOARD_CODE && o.shape != SHAPE_PLANE_CODE) return;
+        if (movedObjects_.count({scene, index})) return;
+        const Facing f = o.shape == SHAPE_PLANE_CODE ? planeFacing(o) : facing(o);
+        if (f == Facing::Unknown) return;
+        const uint8_t culling = f == Facing::FrontShows ? NORM_BACK : NORM_FRONT;
+        std::set<int> modes{o.normMode};
+        auto more = normModes_.find({scene, index});
+        if (more != normModes_.end()) modes.insert(more->second.begin(), more->second.end());
+        modes.erase(NORM_HIDDEN);
+        if (modes.empty()) return;
+        for (int m : modes)
+            if (m != culling) return;
+        const char* shown = f == Facing::FrontShows ? "front" : "back";
+        const char* what = o.shape == SHAPE_PLANE_CODE ? "every camera preset of the show looks at" : "the camera sees";
+        diags_.warn(o.where, objectLabel(s, o) + " has normals=" + NORMAL_NAMES.name(culling) +
+                                 ", which culls the side " + what + ": it is never drawn (use normals=" + shown +
+                                 ", or zero to draw both sides unlit)");
+    }
+
+    void warnTexture(const Texture& t, bool earlierProgram) {
+        for (const TexInstruction& ins : t.instructions) {
+            if (!TEX_OPS[ins.opcode].text) continue;
+            std::string missing;
+            for (char c : ins.text)
+                if (c != ' ' && glyphIndex(c) < 0 && missing.find(c) == std::string::npos) missing += c;
+            if (!missing.empty())
+                diags_.warn(ins.where, "the font has no glyph for \"" + missing + "\" (it draws A-Z, 0-9, ! ? . , "
+                                       "and spaces; lowercase letters are skipped): write the text in capitals");
+        }
+        if (t.slotMode != 0 || t.instructions.empty() || !earlierProgram) return;
+        const TexInstruction& first = t.instructions.front();
+        if (coversBitmap(first)) return;
+        const char* name = TEX_OPS[first.opcode].name;
+        diags_.warn(first.where, "texture '" + t.name + "' starts with " + (name ? name : "an opcode without an operator") +
+                                     ", which draws over what an earlier program left in its first bitmap; start "
+                                     "with an operator that covers the bitmap, like ClrAll or a whole-bitmap FillRct");
+    }
+
+    void warnPastEnd(const Event& e) {
+        for (int i = 0; i < e.commandCount; ++i) {
+            const Command& c = e.commands[i];
+            if (c.kind >= COMMAND_CODE_COUNT || !COMMANDS[c.kind].usesDuration) continue;
+            const int64_t end = e.time.totalMs() + c.duration.totalMs();
+            if (end > showTempo::showEndMs && e.time.totalMs() <= showTempo::showEndMs)
+                diags_.warn(c.where, std::string(COMMANDS[c.kind].name) + " runs until " + std::to_string(end) +
+                                         " ms, past the end of the show at 154000 ms: it never finishes");
+        }
+    }
+};
+
+}  // namespace
+
+void warnShow(const Show& show, Diagnostics& diags) { Warner(show, diags).run(); }
+
+}  // namespace showlang
