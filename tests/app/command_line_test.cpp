@@ -43,7 +43,7 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--render", "f.png", "--time", "-1"}, "'-1' is out of range; give a number from 0 to 154 seconds"},
         {{"--render", "d", "--from", "5", "--to", "2"}, "need 0 <= A <= B"},
         {{"--time", "3"}, "goes with --render"},
-        {{"--from", "1", "--to", "2"}, "go with --render or --video"},
+        {{"--from", "1", "--to", "2"}, "go with --render, --video or --contact-sheet"},
         {{"--render", "a.png", "--video", "b.mp4", "--time", "1"}, "separate runs"},
         {{"--aspect", "wide"}, "is not keep or stretch"},
         {{"--seek", "200"}, "--seek: '200' is out of range; give a number from 0 to 154 seconds"},

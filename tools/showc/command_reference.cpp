@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "content/showlang/show_reference.h"
+#include "content/showlang/show_suggest.h"
 
 int commandReference(int argc, char** argv) {
     if (argc > 2) {
@@ -19,10 +20,8 @@ int commandReference(int argc, char** argv) {
     }
     const std::string entry = showlang::referenceEntry(argv[1]);
     if (entry.empty()) {
-        std::string hint;
-        for (const std::string& name : showlang::nearestReferenceNames(argv[1], 3))
-            hint += (hint.empty() ? "; did you mean " : " or ") + name;
-        std::fprintf(stderr, "showc reference: no entry named '%s'%s\n", argv[1], hint.empty() ? "" : (hint + "?").c_str());
+        const std::string hint = showlang::didYouMean(argv[1], showlang::referenceNames());
+        std::fprintf(stderr, "showc reference: no entry named '%s'%s\n", argv[1], hint.c_str());
         return 2;
     }
     std::fputs(entry.c_str(), stdout);

@@ -178,20 +178,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-int editDistance(const std::string& a, const std::string& b) {
-    std::vector<int> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-    for (size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 }  // namespace
 
@@ -217,19 +203,10 @@ std::string referenceEntry(const std::string& name) {
     return out;
 }
 
-std::vector<std::string> nearestReferenceNames(const std::string& name, int count) {
-    const std::string wanted = lower(name);
-    std::vector<std::pair<int, std::string>> scored;
-    for (const Section& s : sections())
-        for (const Entry& e : s.entries) {
-            const int d = editDistance(wanted, lower(e.name));
-            if (d <= std::max<int>(2, static_cast<int>(wanted.size()) / 3)) scored.emplace_back(d, e.name);
-        }
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+std::vector<std::string> referenceNames() {
     std::vector<std::string> names;
-    for (const auto& [d, n] : scored)
-        if (static_cast<int>(names.size()) < count && std::find(names.begin(), names.end(), n) == names.end())
-            names.push_back(n);
+    for (const Section& s : sections())
+        for (const Entry& e : s.entries) names.push_back(e.name);
     return names;
 }
 

@@ -11,8 +11,8 @@ namespace showlang {
 std::string referenceText();
 // The entries named `name` (case-insensitive), as the whole reference prints them; empty when none.
 std::string referenceEntry(const std::string& name);
-// Up to `count` entry names nearest to `name` (edit distance, case-insensitive), nearest first.
-std::vector<std::string> nearestReferenceNames(const std::string& name, int count);
+// Every entry's name, in the reference's order.
+std::vector<std::string> referenceNames();
 // Each disagreement between an engine table and its notes: a row without a note or with a note of
 // another name, a setting the engine names without a note, a note of a setting the engine does not
 // name. Empty when they agree.

@@ -10,7 +10,7 @@
 
 #include "content/showlang/show_names.h"
 #include "content/tempo.h"
-#include "render/camera.h"
+#include "scene/camera.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/tex_operators.h"
