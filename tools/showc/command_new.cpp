@@ -17,6 +17,11 @@ const char* const TEMPLATE = R"SHOW(# A first show: a lit, textured torus over a
 # Bars and beats count from 0 (480 ms a beat, 4 beats a bar) and every show lasts 154 s. The ground
 # lies at y=1w: y grows downwards, so the cameras look from negative y.
 
+# The clear colour is always grey 120: a sky ball around everything gives the picture its background.
+texture sky size=256
+  GrdVer lastR=10 lastG=14 lastB=40 firstR=120 firstG=150 firstB=200
+end
+
 texture tiles size=256
   ChkBrd cellWidth=31 cellHeight=31
   SclRgb gainR=90 gainG=110 gainB=140
@@ -37,11 +42,13 @@ material sunlight diffuse=1.0,0.95,0.9 specular=0.8,0.8,0.8
 material shiny diffuse=0.9,0.9,0.9 specular=0.6,0.6,0.6 ambient=0.2,0.2,0.25 power=24
 material ground diffuse=0.8,0.8,0.8 ambient=0.3,0.3,0.35
 material plate diffuse=0,0,0 ambient=1.0,1.0,1.0
+material glow diffuse=0,0,0 ambient=1.0,1.0,1.0
 
 preset wide target=0w,0w,0w eye=-4w,-3w,-6w
 preset close target=0w,0w,0w eye=2.5w,-1.5w,-3w
 
 scene opening
+  object sky SHAPE_ELLIPSOID size=20w,20w,20w grid=16x16 texture=sky material=glow normals=back
   object sun SHAPE_DIR_LIGHT pos=-2w,-4w,-3w material=sunlight
   object floor SHAPE_PLANE pos=0w,1w,0w size=6w,6w,1w grid=8x8 repeat=4x4 texture=tiles material=ground normals=zero
     mod TurnX quarterTurns=1w
@@ -54,6 +61,7 @@ scene opening
 end
 
 scene closeup
+  object sky SHAPE_ELLIPSOID size=20w,20w,20w grid=16x16 texture=sky material=glow normals=back
   object sun SHAPE_DIR_LIGHT pos=-2w,-4w,-3w material=sunlight
   object floor SHAPE_PLANE pos=0w,1w,0w size=6w,6w,1w grid=8x8 repeat=4x4 texture=tiles material=ground normals=zero
     mod TurnX quarterTurns=1w
