@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,7 +148,7 @@ TEST_F(ShellTest, AFailedDeviceShowsTheMessageAndQuits) {
 }
 
 TEST_F(ShellTest, AMissingSoundtrackLeavesTheShowRunningSilently) {
-    const auto dir = std::filesystem::temp_directory_path() / "vortelle-no-sound";
+    const auto dir = std::filesystem::temp_directory_path() / ("vortelle-no-sound-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);

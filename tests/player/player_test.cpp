@@ -1,6 +1,7 @@
 // The player as a user runs it: offscreen frames, videos and contact sheets from the built program,
 // and seeking against playing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -39,7 +40,7 @@ std::string buildDir() {
 }
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "vortelle-player-test";
+    const fs::path dir = fs::temp_directory_path() / ("vortelle-player-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir / name;
 }

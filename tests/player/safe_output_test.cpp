@@ -28,7 +28,8 @@ fs::path player() {
 
 // A fresh, empty folder per test.
 fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "vortelle-safe-output" / name;
+    // One folder per test process: test runs of two build trees at once must not share files.
+    const fs::path dir = fs::temp_directory_path() / ("vortelle-safe-output-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

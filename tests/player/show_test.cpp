@@ -1,6 +1,7 @@
 // The built-in show as its audience gets it: every section starts on the bar where the music
 // changes, and each section's picture has something in it and differs from its neighbour's.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -127,7 +128,7 @@ double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 // One frame from the middle of each section: not flat, and not the previous section again.
 TEST(BuiltInShow, EverySectionShowsSomethingOfItsOwn) {
-    const fs::path dir = fs::temp_directory_path() / "vortelle-show-test";
+    const fs::path dir = fs::temp_directory_path() / ("vortelle-show-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::vector<uint8_t> previous;
     for (const Section& s : SECTIONS) {

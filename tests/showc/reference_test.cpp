@@ -1,6 +1,7 @@
 // The language reference: every row of the engine's name tables has its note, and `showc reference`
 // finds entries by name whatever the case and names close ones for a name it does not know.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -39,8 +40,8 @@ std::string slurp(const fs::path& path) {
 ShowcRun showcReference(const std::string& name) {
     const char* dir = std::getenv("VORTELLE_BUILD_DIR");
     const fs::path showc = fs::absolute(dir ? dir : ".") / "showc";
-    const fs::path out = fs::temp_directory_path() / "showc-reference-out.txt";
-    const fs::path err = fs::temp_directory_path() / "showc-reference-err.txt";
+    const fs::path out = fs::temp_directory_path() / ("showc-reference-out-" + std::to_string(getpid()) + ".txt");
+    const fs::path err = fs::temp_directory_path() / ("showc-reference-err-" + std::to_string(getpid()) + ".txt");
     const std::string command =
         "'" + showc.string() + "' reference '" + name + "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
