@@ -79,7 +79,7 @@ public:
         show.materials.resize(pick(0, 255));
         for (Material& m : show.materials)
             for (uint8_t& b : m.bytes) b = byte();
-        show.presets.resize(pick(0, PRESET_COUNT));
+        show.presets.resize(pick(0, STORED_PRESETS));
         for (Preset& p : show.presets)
             for (int16_t& v : p.s) v = word();
         show.scenes.resize(pick(0, 6));
@@ -90,7 +90,7 @@ public:
         show.events.resize(pick(0, 10));
         for (Event& e : show.events) makeEvent(e);
         if (pick(0, 1)) {
-            show.font.resize(FONT_BYTES);
+            show.font.resize(FONT_TABLE_BYTES);
             for (uint8_t& b : show.font) b = byte();
         }
         return show;
@@ -129,7 +129,7 @@ private:
             ins.operands.push_back(v);
         }
         if (info.text)
-            for (int c = pick(0, MAX_TEXT); c > 0; --c) ins.text += static_cast<char>(pick(1, 255));
+            for (int c = pick(0, TEX_MAX_TEXT_CHARS); c > 0; --c) ins.text += static_cast<char>(pick(1, 255));
         return ins;
     }
 
@@ -145,11 +145,11 @@ private:
         o.matIdx = byte(), o.texIdx = byte(), o.blend = byte(), o.normMode = byte();
         o.linkObj = byte(), o.linkMode = static_cast<uint8_t>(pick(0, 4));
         const ShapeInfo info = shapeInfo(o.shape);
-        const int limit = info.box ? BOX_GRID_LIMIT : GRID_POINT_LIMIT;
+        const int limit = info.box ? BOX_GRID_CELL_LIMIT : MESH_GRID_CELL_LIMIT;
         while (o.segU * o.segV > limit) o.segU = static_cast<uint8_t>(o.segU / 2);
         if ((o.linkMode == 1 || o.linkMode == 2) && o.linkObj >= s.objects.size())
             o.linkObj = static_cast<uint8_t>(pick(0, static_cast<int>(s.objects.size()) - 1));
-        if (o.shape == 19) o.texIdx = SLOT_FRAME_TARGET;
+        if (o.shape == 19) o.texIdx = TEX_FINAL_SLOT;
         if (info.heightMapped) {
             const uint8_t slot = o.matIdx < show.materials.size() ? show.materials[o.matIdx].bytes[MAT_HEIGHT_TEX] : 0;
             const Texture* t = painted(show, slot);
@@ -166,8 +166,8 @@ private:
 
     void makeEvent(Event& e) {
         e.time = clock();
-        e.commandCount = static_cast<uint8_t>(pick(0, MAX_COMMANDS));
-        for (int i = 0; i < MAX_COMMANDS; ++i) {
+        e.commandCount = static_cast<uint8_t>(pick(0, COMMAND_SLOTS));
+        for (int i = 0; i < COMMAND_SLOTS; ++i) {
             Command& c = e.commands[i];
             if (i >= e.commandCount && pick(0, 1)) continue;  // blank slot
             c.kind = pick(0, 1) ? static_cast<uint8_t>(pick(0, 12)) : byte();

@@ -19,7 +19,7 @@ Object defaultObject(uint8_t shape) {
     bool mesh = shapeInfo(shape).kind == ShapeKind::Mesh;
     o.segU = o.segV = mesh ? 16 : 0;
     o.texRepU = o.texRepV = 1;
-    o.texIdx = SLOT_WHITE;
+    o.texIdx = WHITE_SLOT;
     return o;
 }
 

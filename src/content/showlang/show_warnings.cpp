@@ -158,9 +158,9 @@ private:
         double startEye[3] = {start.eyeX, start.eyeY, start.eyeZ};
         look(startTarget, startEye, start.scale);
         for (const Preset& p : show_.presets) {
-            double target[3] = {double(p.s[1]), double(p.s[2]), double(p.s[3])};
-            double eye[3] = {double(p.s[4]), double(p.s[5]), double(p.s[6])};
-            look(target, eye, p.s[0] / 64.0);
+            double target[3], eye[3];
+            for (int k = 0; k < 3; ++k) target[k] = p.s[PRESET_TARGET_X + k], eye[k] = p.s[PRESET_EYE_X + k];
+            look(target, eye, p.s[PRESET_SCALE] / 64.0);
         }
         if (unsure || above == below) return Facing::Unknown;
         return above != (sizeSign < 0) ? Facing::FrontShows : Facing::BackShows;
