@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (path == FILE_NAMES[f]) return text = files[f], true;
         return false;
     };
-    showlang::RawTables raw;
+    ShowTables raw;
     showlang::Diagnostics diags;
     const bool compiled = showlang::compileShow(FILE_NAMES[0], raw, diags, loader);
     if (compiled != !diags.hasErrors()) __builtin_trap();

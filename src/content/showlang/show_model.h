@@ -103,11 +103,6 @@ struct Show {
     int runTextureCount() const;
 };
 
-// The six raw tables, byte for byte as stored.
-struct RawTables {
-    std::vector<uint8_t> scenes, materials, presets, timeline, textures, font;
-};
-
 // The values a record takes where the source leaves a setting out.
 Object defaultObject(uint8_t shape);
 Material defaultMaterial();

@@ -314,7 +314,7 @@ void dropPadding(Show& show) {
 
 }  // namespace
 
-bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
+bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
     show = Show{};
     show.pathNames.resize(256);
     try {

@@ -116,8 +116,8 @@ std::vector<uint8_t> writeTextures(const Show& show) {
 
 }  // namespace
 
-RawTables writeTables(const Show& show) {
-    RawTables t;
+ShowTables writeTables(const Show& show) {
+    ShowTables t;
     t.scenes = writeScenes(show);
     t.materials.assign(MATERIALS_TABLE_BYTES, 0);
     for (size_t i = 0; i < show.materials.size(); ++i)
