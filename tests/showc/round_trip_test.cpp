@@ -59,9 +59,9 @@ TEST(RoundTrip, FeatureShowUsesEveryShapeCommandAndBlendMode) {
         }
     for (const Event& e : show.events)
         for (int i = 0; i < e.commandCount; ++i) commands.insert(e.commands[i].kind);
-    for (int code = 0; code < SHAPE_NAME_COUNT; ++code)
-        if (SHAPES[code].name) {
-            EXPECT_TRUE(shapes.count(code)) << SHAPES[code].name;
+    for (int code = 0; code < SHAPE_TRAIT_COUNT; ++code)
+        if (SHAPE_TRAITS[code].name) {
+            EXPECT_TRUE(shapes.count(code)) << SHAPE_TRAITS[code].name;
         }
     for (int code = 0; code < COMMAND_CODE_COUNT; ++code) EXPECT_TRUE(commands.count(code)) << COMMANDS[code].name;
     for (int mode = 0; mode <= 6; ++mode) EXPECT_TRUE(blends.count(mode)) << "blend " << mode;
@@ -144,12 +144,12 @@ private:
         o.segU = byte(), o.segV = byte(), o.texRepU = byte(), o.texRepV = byte();
         o.matIdx = byte(), o.texIdx = byte(), o.blend = byte(), o.normMode = byte();
         o.linkObj = byte(), o.linkMode = static_cast<uint8_t>(pick(0, 4));
-        const ShapeInfo info = shapeInfo(o.shape);
+        const ShapeTraits info = shapeTraits(o.shape);
         const int limit = info.box ? BOX_GRID_CELL_LIMIT : MESH_GRID_CELL_LIMIT;
         while (o.segU * o.segV > limit) o.segU = static_cast<uint8_t>(o.segU / 2);
         if ((o.linkMode == 1 || o.linkMode == 2) && o.linkObj >= s.objects.size())
             o.linkObj = static_cast<uint8_t>(pick(0, static_cast<int>(s.objects.size()) - 1));
-        if (o.shape == 19) o.texIdx = TEX_FINAL_SLOT;
+        if (o.shape == SHAPE_GRAB_FRAME) o.texIdx = TEX_FINAL_SLOT;
         if (info.heightMapped) {
             const uint8_t slot = o.matIdx < show.materials.size() ? show.materials[o.matIdx].bytes[MAT_HEIGHT_TEX] : 0;
             const Texture* t = painted(show, slot);

@@ -60,7 +60,7 @@ private:
     }
 
     void checkObject(const Scene& s, const Object& o) {
-        const ShapeInfo shape = shapeInfo(o.shape);
+        const ShapeTraits shape = shapeTraits(o.shape);
         if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than 255 objects in scene '" + s.name + "'");
         if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than 64 modifiers on " + objectLabel(s, o));
         const int points = o.segU * o.segV;
@@ -74,12 +74,12 @@ private:
             diags_.error(o.where, objectLabel(s, o) + " links to object " + std::to_string(o.linkObj) +
                                       ", which is not a live object of the scene (it has " +
                                       std::to_string(s.objects.size()) + ")");
-        if (shape.kind == ShapeKind::Mesh || o.shape == SHAPE_GRAB_FRAME_CODE) useSlot(o.texIdx, o.where);
+        if (shape.texIdxIsSlot) useSlot(o.texIdx, o.where);
         if (shape.heightMapped) checkHeightTexture(s, o);
-        if (o.shape == SHAPE_VIEW_CODE && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
+        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
             diags_.warn(o.where, "view " + objectLabel(s, o) + " names scene " + std::to_string(o.pos[0]) +
                                      ", which is outside 0-63: it adds no view");
-        if (o.shape == SHAPE_GRAB_FRAME_CODE) {
+        if (o.shape == SHAPE_GRAB_FRAME) {
             const Texture* t = programOf(o.texIdx);
             if (o.texIdx != TEX_FINAL_SLOT && (!t || t->slotMode != 1))
                 diags_.error(o.where, "frame grab " + objectLabel(s, o) + " needs a render-target texture "
@@ -106,9 +106,9 @@ private:
     void checkMaterial(const Material& m) {
         for (int stage : {MAT_STAGE1_OP, MAT_STAGE2_OP}) {
             uint8_t op = m.bytes[stage];
-            bool textured = (op >= 1 && op <= 9) || (op == 10);
+            bool textured = (op != STAGE_OP_OFF && op < STAGE_OP_PLAIN_COUNT) || op == STAGE_OP_BUMP;
             if (textured) useSlot(m.bytes[stage + 1], m.where);
-            if (op == 10 && stage == MAT_STAGE1_OP) useSlot(m.bytes[MAT_STAGE2_TEX], m.where);
+            if (op == STAGE_OP_BUMP && stage == MAT_STAGE1_OP) useSlot(m.bytes[MAT_STAGE2_TEX], m.where);
         }
     }
 
@@ -166,7 +166,7 @@ private:
         if (c.kind == CMD_GET_SPL_OBJ && c.ops[1] < show_.scenes.size()) {
             const Scene& s = show_.scenes[c.ops[1]];
             const Object* o = c.ops[2] < s.objects.size() ? &s.objects[c.ops[2]] : nullptr;
-            if (!o || o->shape != SHAPE_KEY_CURVE_CODE || o->modifiers.size() <= 3)
+            if (!o || o->shape != SHAPE_KEY_CURVE || o->modifiers.size() <= 3)
                 diags_.warn(c.where, "GetSplObj reads an object that is not a key curve with more than 3 keys: "
                                      "the path stays unchanged");
         }
@@ -196,7 +196,7 @@ private:
         for (int s : shown)
             if (s < static_cast<int>(show_.scenes.size()))
                 for (const Object& o : show_.scenes[s].objects)
-                    if (o.shape == SHAPE_VIEW_CODE && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
+                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
         for (size_t s = 0; s < show_.scenes.size(); ++s)
             if (!drawn.count(static_cast<int>(s)))
                 diags_.warn(show_.scenes[s].where, "scene '" + show_.scenes[s].name +

@@ -138,9 +138,9 @@ private:
 
     void printObject(int s, const Object& o) {
         const Object d = defaultObject(o.shape);
-        const ShapeInfo shape = shapeInfo(o.shape);
+        const ShapeTraits shape = shapeTraits(o.shape);
         out_ << "  object " << o.name << " " << ownOrNumber(shape.name, o.shape);
-        const bool view = o.shape == SHAPE_VIEW_CODE;
+        const bool view = o.shape == SHAPE_VIEW;
         const bool viewScene = view && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES;
         const bool viewPreset = view && o.pos[1] >= 0 && o.pos[1] < 256;
         if (o.pos != d.pos && !(viewScene && viewPreset && o.pos[2] == 0))
