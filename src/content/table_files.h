@@ -1,6 +1,7 @@
 // The files of a raw tables directory and the one reader of such a directory, which the player's
-// --show and every showc command share; showc's writer writes the same list. Each entry gives the file's name, whether
-// a show must have it, and the most bytes its format can hold, so that reading stops there.
+// --show and every showc command share; showc's writer writes the same list. Each entry gives the
+// file's name, whether a show must have it, and the most bytes its format can hold, so that reading
+// stops there.
 #pragma once
 #include <cstdint>
 #include <string>
