@@ -37,10 +37,8 @@ void useBuiltinShow() {
 
 int dumpBuiltinShow(const char* dir) {
     useBuiltinShow();
-    showlang::RawTables raw{showTables.scenes,   showTables.materials, showTables.presets,
-                            showTables.timeline, showTables.textures,  showTables.font};
     std::string error;
-    const showlang::SaveResult saved = showlang::saveTablesDir(dir, raw, error);
+    const showlang::SaveResult saved = showlang::saveTablesDir(dir, showTables, error);
     if (saved == showlang::SaveResult::Saved) return 0;
     std::fprintf(stderr, "vortelle: %s\n", error.c_str());
     return saved == showlang::SaveResult::Refused ? 2 : 1;

@@ -17,7 +17,7 @@ const char* const TABLE_NAMES[FRAMED_TABLES] = {"scenes", "materials", "presets"
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    showlang::RawTables tables;
+    ShowTables tables;
     std::vector<uint8_t>* parts[FRAMED_TABLES] = {&tables.scenes, &tables.materials, &tables.presets,
                                                   &tables.timeline, &tables.textures, &tables.font};
     splitFramedTables(data, size, parts);
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const showlang::SourceLoader loader = [&source](const std::string& path, std::string& text) {
         return path == "/show/main.show" && (text = source, true);
     };
-    showlang::RawTables rebuilt;
+    ShowTables rebuilt;
     showlang::Diagnostics rebuildDiags;
     if (!showlang::compileShow("/show/main.show", rebuilt, rebuildDiags, loader)) {
         for (const auto& d : rebuildDiags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());

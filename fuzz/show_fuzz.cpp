@@ -32,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (path == FILE_NAMES[f]) return text = files[f], true;
         return false;
     };
-    showlang::RawTables raw;
+    ShowTables tables;
     showlang::Diagnostics diags;
-    const bool compiled = showlang::compileShow(FILE_NAMES[0], raw, diags, loader);
+    const bool compiled = showlang::compileShow(FILE_NAMES[0], tables, diags, loader);
     if (compiled != !diags.hasErrors()) __builtin_trap();
     if (!compiled) return 0;
-    const ShowTables tables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
     std::string error;
     if (!validateShowTables(tables, error)) {
         std::fprintf(stderr, "compiled tables refused by the player: %s\n", error.c_str());

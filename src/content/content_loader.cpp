@@ -1,5 +1,6 @@
 #include "content/content_loader.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,10 +39,10 @@ void highPart(ObjectRecord& o, uint16_t w) {
     o.*Field = static_cast<int16_t>(static_cast<uint16_t>((w & 0xFF) << 8));
 }
 
-// Positions store their high part biased by 128, so 128 is the zero band.
+// Positions store their high part biased, so that the bias is the zero band.
 template <int16_t ObjectRecord::*Field>
 void biasedHighPart(ObjectRecord& o, uint16_t w) {
-    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(((w - 128) & 0xFF) << 8));
+    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(((w - POSITION_HIGH_BIAS) & 0xFF) << 8));
 }
 
 // The low part is added to the high part modulo 65536.
@@ -50,16 +51,35 @@ void lowPart(ObjectRecord& o, uint16_t w) {
     o.*Field = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(o.*Field) + w));
 }
 
-constexpr ColumnRule SCENE_COLUMN_RULES[SCENE_COLUMNS] = {
-    lowByte<&ObjectRecord::texRepU>,    lowByte<&ObjectRecord::texRepV>,  lowByte<&ObjectRecord::matIdx>,
-    lowByte<&ObjectRecord::normMode>,   lowByte<&ObjectRecord::segU>,     lowByte<&ObjectRecord::segV>,
-    highPart<&ObjectRecord::sizeX>,     lowPart<&ObjectRecord::sizeX>,    highPart<&ObjectRecord::sizeY>,
-    lowPart<&ObjectRecord::sizeY>,      highPart<&ObjectRecord::sizeZ>,   lowPart<&ObjectRecord::sizeZ>,
-    lowByte<&ObjectRecord::texIdx>,     lowByte<&ObjectRecord::shape>,    biasedHighPart<&ObjectRecord::posX>,
-    lowPart<&ObjectRecord::posX>,       biasedHighPart<&ObjectRecord::posY>, lowPart<&ObjectRecord::posY>,
-    biasedHighPart<&ObjectRecord::posZ>, lowPart<&ObjectRecord::posZ>,    lowByte<&ObjectRecord::blend>,
-    lowByte<&ObjectRecord::linkObj>,    lowByte<&ObjectRecord::linkMode>,
-};
+// The rule of every column of the scene stream, placed by the column's name.
+constexpr std::array<ColumnRule, SCENE_COLUMNS> sceneColumnRules() {
+    std::array<ColumnRule, SCENE_COLUMNS> r{};
+    r[COL_TEX_REP_U] = lowByte<&ObjectRecord::texRepU>;
+    r[COL_TEX_REP_V] = lowByte<&ObjectRecord::texRepV>;
+    r[COL_MAT_IDX] = lowByte<&ObjectRecord::matIdx>;
+    r[COL_NORM_MODE] = lowByte<&ObjectRecord::normMode>;
+    r[COL_SEG_U] = lowByte<&ObjectRecord::segU>;
+    r[COL_SEG_V] = lowByte<&ObjectRecord::segV>;
+    r[COL_SIZE_X_HIGH] = highPart<&ObjectRecord::sizeX>;
+    r[COL_SIZE_X_LOW] = lowPart<&ObjectRecord::sizeX>;
+    r[COL_SIZE_Y_HIGH] = highPart<&ObjectRecord::sizeY>;
+    r[COL_SIZE_Y_LOW] = lowPart<&ObjectRecord::sizeY>;
+    r[COL_SIZE_Z_HIGH] = highPart<&ObjectRecord::sizeZ>;
+    r[COL_SIZE_Z_LOW] = lowPart<&ObjectRecord::sizeZ>;
+    r[COL_TEX_IDX] = lowByte<&ObjectRecord::texIdx>;
+    r[COL_SHAPE] = lowByte<&ObjectRecord::shape>;
+    r[COL_POS_X_HIGH] = biasedHighPart<&ObjectRecord::posX>;
+    r[COL_POS_X_LOW] = lowPart<&ObjectRecord::posX>;
+    r[COL_POS_Y_HIGH] = biasedHighPart<&ObjectRecord::posY>;
+    r[COL_POS_Y_LOW] = lowPart<&ObjectRecord::posY>;
+    r[COL_POS_Z_HIGH] = biasedHighPart<&ObjectRecord::posZ>;
+    r[COL_POS_Z_LOW] = lowPart<&ObjectRecord::posZ>;
+    r[COL_BLEND] = lowByte<&ObjectRecord::blend>;
+    r[COL_LINK_OBJ] = lowByte<&ObjectRecord::linkObj>;
+    r[COL_LINK_MODE] = lowByte<&ObjectRecord::linkMode>;
+    return r;
+}
+constexpr std::array<ColumnRule, SCENE_COLUMNS> SCENE_COLUMN_RULES = sceneColumnRules();
 
 // A count beyond the tables is never written past them, even from a table that skipped the check.
 int storedSceneCount(WordStream& stream) {
@@ -82,11 +102,8 @@ void loadModifierList(WordStream& stream, ModifierList& list) {
         // Entries past the 64 of a list are read (to stay in step with the stream) but not kept.
         Modifier scratch;
         Modifier& e = m < MODIFIER_SLOTS ? list.entries[m] : scratch;
-        e.param0 = static_cast<int16_t>(stream.next());
-        e.param1 = static_cast<int16_t>(stream.next());
-        e.param2 = static_cast<int16_t>(stream.next());
-        e.param3 = static_cast<int16_t>(stream.next());
-        e.param4 = static_cast<int16_t>(stream.next());
+        int16_t* const params[MODIFIER_PARAMS] = {&e.param0, &e.param1, &e.param2, &e.param3, &e.param4};
+        for (int16_t* p : params) *p = static_cast<int16_t>(stream.next());
         e.kind = static_cast<uint8_t>(stream.next() & 0xFF);
     }
 }
@@ -130,16 +147,16 @@ void loadMaterials() {
         const uint8_t* b = table.data() + j * STORED_MATERIAL_BYTES;
         MaterialRecord& m = scene.materials[j];
         // Alphas and the emissive colour keep what device creation gave them.
-        setColour(m.Diffuse, b);
-        setColour(m.Specular, b + 3);
-        setColour(m.Ambient, b + 6);
-        m.Power = static_cast<float>(b[9]);
-        scene.displaceTexture[j] = b[10];
-        scene.displaceAmount[j] = b[11];
-        scene.stage1Op[j] = b[12];
-        scene.stage1Tex[j] = b[13];
-        scene.stage2Op[j] = b[14];
-        scene.stage2Tex[j] = b[15];
+        setColour(m.Diffuse, b + MAT_DIFFUSE);
+        setColour(m.Specular, b + MAT_SPECULAR);
+        setColour(m.Ambient, b + MAT_AMBIENT);
+        m.Power = static_cast<float>(b[MAT_POWER]);
+        scene.displaceTexture[j] = b[MAT_HEIGHT_TEX];
+        scene.displaceAmount[j] = b[MAT_HEIGHT_AMOUNT];
+        scene.stage1Op[j] = b[MAT_STAGE1_OP];
+        scene.stage1Tex[j] = b[MAT_STAGE1_TEX];
+        scene.stage2Op[j] = b[MAT_STAGE2_OP];
+        scene.stage2Tex[j] = b[MAT_STAGE2_TEX];
     }
 }
 
@@ -149,14 +166,14 @@ void loadCameraPresets() {
     for (size_t p = 0; p < STORED_PRESETS && p < records; ++p) {
         const uint8_t* r = table.data() + p * STORED_PRESET_BYTES;
         CameraState& c = camera.cameraPresets[p];
-        c.targetX = presetValue(r, 1);
-        c.targetY = presetValue(r, 2);
-        c.targetZ = presetValue(r, 3);
-        c.eyeX = presetValue(r, 4);
-        c.eyeY = presetValue(r, 5);
-        c.eyeZ = presetValue(r, 6);
-        c.roll = presetValue(r, 7) * 0.01;
-        c.scale = presetValue(r, 0) * 4 / 256.0;
+        c.targetX = presetValue(r, PRESET_TARGET_X);
+        c.targetY = presetValue(r, PRESET_TARGET_X + 1);
+        c.targetZ = presetValue(r, PRESET_TARGET_X + 2);
+        c.eyeX = presetValue(r, PRESET_EYE_X);
+        c.eyeY = presetValue(r, PRESET_EYE_X + 1);
+        c.eyeZ = presetValue(r, PRESET_EYE_X + 2);
+        c.roll = presetValue(r, PRESET_ROLL) * 0.01;
+        c.scale = presetValue(r, PRESET_SCALE) * 4 / 256.0;
     }
     camera.cameraState = camera.cameraPresets[0];
 }

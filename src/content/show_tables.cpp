@@ -18,9 +18,7 @@ bool validateShowTables(const ShowTables& t, std::string& error) {
 
 bool loadShowDirectory(const std::string& dir, ShowTables& out, std::string& error) {
     ShowTables t;
-    std::vector<uint8_t>* const tables[TABLE_FILE_COUNT] = {&t.scenes, &t.materials, &t.presets,
-                                                            &t.timeline, &t.textures, &t.font};
-    if (!readTableFiles(dir, tables, error) || !validateShowTables(t, error)) return false;
+    if (!readShowTables(dir, t, error) || !validateShowTables(t, error)) return false;
     out = std::move(t);
     return true;
 }

@@ -1,5 +1,6 @@
-// The show being played, as its raw tables in their stored formats: the built-in show, or the
-// tables of a directory given with --show. Filled and checked once before anything runs.
+// A show as its raw tables in their stored formats, byte for byte: the show being played (the
+// built-in show, or the tables of a directory given with --show, filled and checked once before
+// anything runs), and what showc builds, decompiles and reports on.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -46,8 +46,8 @@ bool checkSceneColumns(SceneWalk& w, int s, std::string& error) {
         return fail(error, SCENES, w.offset, "%d columns of %u words for scene %d (%zu bytes), found %zu bytes",
                     SCENE_COLUMNS, n, s, columnBytes * SCENE_COLUMNS, w.size - w.offset);
     for (unsigned i = 0; i < n; ++i) {
-        const size_t linkObjAt = w.offset + (COLUMN_LINK_OBJ - 1) * columnBytes + i * 2;
-        const size_t linkModeAt = w.offset + (COLUMN_LINK_MODE - 1) * columnBytes + i * 2;
+        const size_t linkObjAt = w.offset + COL_LINK_OBJ * columnBytes + i * 2;
+        const size_t linkModeAt = w.offset + COL_LINK_MODE * columnBytes + i * 2;
         const unsigned linkObj = w.word(linkObjAt) & 0xFF, linkMode = w.word(linkModeAt) & 0xFF;
         if (linkMode != 0 && linkObj >= n)
             return fail(error, SCENES, linkObjAt,
@@ -67,8 +67,8 @@ bool checkModifierList(SceneWalk& w, int s, int i, std::string& error) {
     w.offset += 2;
     const size_t bytes = static_cast<size_t>(count) * MODIFIER_ENTRY_WORDS * 2;
     if (!w.has(bytes))
-        return fail(error, SCENES, w.offset, "%u modifier entries of 12 bytes for object %d of scene %d, found %zu bytes", count, i, s,
-                    w.size - w.offset);
+        return fail(error, SCENES, w.offset, "%u modifier entries of %d bytes for object %d of scene %d, found %zu bytes", count, MODIFIER_ENTRY_WORDS * 2,
+                    i, s, w.size - w.offset);
     w.offset += bytes;
     return true;
 }
@@ -79,13 +79,13 @@ constexpr uint8_t SCENE_OPERANDS[COMMAND_CODE_COUNT] = {
 };
 
 bool checkCommandScenes(const uint8_t* command, size_t at, int e, int c, std::string& error) {
-    const uint8_t kind = command[0];
+    const uint8_t kind = command[COMMAND_AT_KIND];
     if (kind >= COMMAND_CODE_COUNT) return true;
     for (int k = 0; k < COMMAND_OPERANDS; ++k) {
         if (!(SCENE_OPERANDS[kind] >> k & 1)) continue;
-        const uint8_t value = command[5 + k];
+        const uint8_t value = command[COMMAND_AT_OPERANDS + k];
         if (value >= MAX_SCENES)
-            return fail(error, "timeline.bin", at + 5 + static_cast<size_t>(k),
+            return fail(error, "timeline.bin", at + COMMAND_AT_OPERANDS + static_cast<size_t>(k),
                         "a scene below %d in operand op%d of command %d (%s) of event %d, found %u", MAX_SCENES, k + 1, c,
                         COMMANDS[kind].name, e, value);
     }
@@ -137,11 +137,11 @@ bool checkTimeline(const uint8_t* data, size_t size, std::string& error) {
         const size_t at = STORED_TIMELINE_HEADER_BYTES + e * STORED_EVENT_BYTES;
         if (at + STORED_EVENT_BYTES > size)
             return fail(error, TIMELINE, at, "event %u of %u (%d bytes), found %zu bytes", e, count, STORED_EVENT_BYTES, size - at);
-        const uint8_t commandCount = data[at + 4];
+        const uint8_t commandCount = data[at + EVENT_AT_COMMAND_COUNT];
         if (commandCount > COMMAND_SLOTS)
-            return fail(error, TIMELINE, at + 4, "a command count of at most %d for event %u, found %u", COMMAND_SLOTS, e, commandCount);
+            return fail(error, TIMELINE, at + EVENT_AT_COMMAND_COUNT, "a command count of at most %d for event %u, found %u", COMMAND_SLOTS, e, commandCount);
         for (int c = 0; c < commandCount; ++c) {
-            const size_t commandAt = at + 5 + static_cast<size_t>(c) * STORED_COMMAND_BYTES;
+            const size_t commandAt = at + EVENT_AT_COMMANDS + static_cast<size_t>(c) * STORED_COMMAND_BYTES;
             if (!checkCommandScenes(data + commandAt, commandAt, static_cast<int>(e), c, error)) return false;
         }
     }

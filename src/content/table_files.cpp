@@ -34,10 +34,21 @@ const TableFile TABLE_FILES[TABLE_FILE_COUNT] = {
     {"font.bin", true, {FONT_TABLE_BYTES, "a font"}},
 };
 
-bool readTableFiles(const std::string& dir, std::vector<uint8_t>* const (&tables)[TABLE_FILE_COUNT], std::string& error) {
+namespace {
+// The members in the order of TABLE_FILES.
+constexpr std::vector<uint8_t> ShowTables::*TABLE_MEMBERS[TABLE_FILE_COUNT] = {
+    &ShowTables::scenes, &ShowTables::materials, &ShowTables::presets,
+    &ShowTables::timeline, &ShowTables::textures, &ShowTables::font,
+};
+}  // namespace
+
+std::vector<uint8_t>& tableOf(ShowTables& tables, int i) { return tables.*TABLE_MEMBERS[i]; }
+const std::vector<uint8_t>& tableOf(const ShowTables& tables, int i) { return tables.*TABLE_MEMBERS[i]; }
+
+bool readShowTables(const std::string& dir, ShowTables& tables, std::string& error) {
     for (int i = 0; i < TABLE_FILE_COUNT; ++i) {
         const TableFile& file = TABLE_FILES[i];
-        const FileRead result = readRegularFile(dir + "/" + file.name, file.limit, *tables[i], error);
+        const FileRead result = readRegularFile(dir + "/" + file.name, file.limit, tableOf(tables, i), error);
         if (result == FileRead::Missing && file.optional) continue;
         if (result != FileRead::Ok) return false;
     }

@@ -1,11 +1,13 @@
-// The files of a raw tables directory, in the order of ShowTables' members: the one list that the
-// player's --show, showc's reader and showc's writer share. Each entry gives the file's name, whether
-// a show must have it, and the most bytes its format can hold, so that reading stops there.
+// The files of a raw tables directory and the one reader of such a directory, which the player's
+// --show and every showc command share; showc's writer writes the same list. Each entry gives the
+// file's name, whether a show must have it, and the most bytes its format can hold, so that reading
+// stops there.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "content/show_tables.h"
 #include "platform/file_read.h"
 
 struct TableFile {
@@ -19,7 +21,11 @@ constexpr int TABLE_FILE_COUNT = 6;
 extern const TableFile TABLE_FILES[TABLE_FILE_COUNT];
 constexpr int TEXTURE_TABLE_FILE = 4;
 
-// Reads every table of `dir` into tables[i], which stays empty for an optional table that is not
-// there. False with `error` naming the file and the problem when a table is missing, is not a
-// regular file, or is larger than its format allows.
-bool readTableFiles(const std::string& dir, std::vector<uint8_t>* const (&tables)[TABLE_FILE_COUNT], std::string& error);
+// The member of `tables` that holds TABLE_FILES[i].
+std::vector<uint8_t>& tableOf(ShowTables& tables, int i);
+const std::vector<uint8_t>& tableOf(const ShowTables& tables, int i);
+
+// Reads every table of `dir` into `tables`; an optional table that is not there stays empty. The
+// tables are not checked (validateShowTables does). False with `error` naming the file and the
+// problem when a table is missing, is not a regular file, or is larger than its format allows.
+bool readShowTables(const std::string& dir, ShowTables& tables, std::string& error);

@@ -6,6 +6,7 @@
 #include "mesh/modifiers.h"
 #include "mesh/shape_catalogue.h"
 #include "scene/camera.h"
+#include "scene/shape_traits.h"
 
 MeshEval meshEval;
 GridPoint meshGrid[MESH_GRID_CAPACITY];
@@ -103,8 +104,7 @@ void resetPointMask(int rows, int cols) {
 
 bool fitsVertexArray(const ObjectRecord& o) {
     const int32_t cells = o.segU * o.segV;
-    const bool box = o.shape == SHAPE_BOX || o.shape == SHAPE_BOX_OUT || o.shape == SHAPE_BOX_IN;
-    return (box ? 36 : 6) * cells <= MESH_VERTEX_CAPACITY;
+    return cells <= (shapeTraits(o.shape).box ? BOX_GRID_CELL_LIMIT : MESH_GRID_CELL_LIMIT);
 }
 
 }  // namespace
@@ -183,9 +183,10 @@ void buildMesh() {
         primitiveCount = 0;
         return;
     }
-    const bool height = shapeUsesHeightMap(o.shape);
+    const ShapeTraits& traits = shapeTraits(o.shape);
+    const bool height = traits.heightMapped;
     if (height) lockHeightMap();
-    if (o.shape == SHAPE_BOX || o.shape == SHAPE_BOX_OUT || o.shape == SHAPE_BOX_IN) {
+    if (traits.box) {
         for (int f = 0; f < 6; ++f) {
             meshEval.boxFace = f;
             buildGrid(6 * o.segU * o.segV * f);

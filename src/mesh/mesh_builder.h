@@ -11,6 +11,9 @@
 constexpr int MESH_GRID_SIDE = 256;                       // rows and columns are bytes
 constexpr int MESH_GRID_CAPACITY = 65536;                 // grid points
 constexpr int MESH_VERTEX_CAPACITY = 327680;              // vertices of one build
+// The most grid cells (segU·segV) whose triangles fit in one build: six vertices a cell, six faces a box.
+constexpr int MESH_GRID_CELL_LIMIT = MESH_VERTEX_CAPACITY / 6;
+constexpr int BOX_GRID_CELL_LIMIT = MESH_VERTEX_CAPACITY / 36;
 constexpr uint32_t MESH_VERTEX_DIFFUSE = 0xFFFFFFFFu;
 
 // The single evaluation context shared by the builder, the shapes, the modifiers, the light set-up

@@ -8,6 +8,7 @@
 
 #include "mesh/mesh_builder.h"
 #include "mesh/modifiers.h"
+#include "scene/shape_traits.h"
 
 namespace {
 
@@ -197,11 +198,11 @@ void kindMaskRect(ModifierPass& m) {
 }
 
 // ---- Texture coordinates -------------------------------------------------------------------------------
-// On the screen rectangle, the depth clear and the torus the turn applies to one box face only, the
-// face equal to r; boxFace counts faces only while a box is built, so elsewhere it is the last box's.
+// On the shapes that turn one box face only (the screen rectangle, the depth clear and the torus)
+// the turn applies to the face equal to r; boxFace counts faces only while a box is built, so
+// elsewhere it is the last box's.
 void kindTexTurn(ModifierPass& m) {
-    const uint8_t shape = m.object->shape;
-    if (shape >= SHAPE_SCREEN_RECT && shape <= SHAPE_TORUS && E.boxFace != m.r) return;
+    if (shapeTraits(m.object->shape).turnsOneBoxFace && E.boxFace != m.r) return;
     rotate(E.colFrac, E.rowFrac, m.a * QUARTER_TURN);
 }
 

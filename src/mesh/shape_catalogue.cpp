@@ -220,11 +220,6 @@ const ShapeEvaluator SHAPE_EVALUATORS[256] = {
     /* 27 SHAPE_MARKER */ evalMarker,
 };
 
-bool shapeUsesHeightMap(uint8_t shape) {
-    return shape == SHAPE_HEIGHT_PLANE || shape == SHAPE_HEIGHT_ELLIPSOID || shape == SHAPE_HEIGHT_TUBE ||
-           shape == SHAPE_BOX_OUT || shape == SHAPE_BOX_IN || shape == SHAPE_HEIGHT_TORUS;
-}
-
 void lockHeightMap() {
     ShapeContext& c = shapeContext;
     c.heightBits = nullptr;

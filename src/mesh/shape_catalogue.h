@@ -33,8 +33,6 @@ struct ShapeContext {
 };
 extern ShapeContext shapeContext;
 
-// Shapes that read the height texture (5, 6, 7, 9, 10, 14).
-bool shapeUsesHeightMap(uint8_t shape);
 // Locks the current object's displacement texture for reading; a slot without a texture gives a
 // map of zeros. Pair with unlockHeightMap at the end of the build.
 void lockHeightMap();

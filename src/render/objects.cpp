@@ -7,6 +7,7 @@
 #include "render/device.h"
 #include "render/key_curve.h"
 #include "scene/scene_tables.h"
+#include "scene/shape_traits.h"
 #include "mesh/modifiers.h"
 #include "scene/texture_slots.h"
 
@@ -98,16 +99,22 @@ void blendSixReset() {
     rs(gfx::RS_ZWRITEENABLE, 0);
 }
 
+// Not a cull mode: the device culls nothing for it, which is what normal modes 1, 3 and 4 set.
+constexpr uint32_t CULL_NOTHING = 16;
+
 // Cull modes by normMode; 5 hides the object, 6 and above keep the previous object's.
 enum class Cull { Set, Hide, Keep };
 Cull applyCull(uint8_t normMode) {
-    static const uint32_t MODES[] = {gfx::CULL_CCW, 16, gfx::CULL_CW, 16, 16};
+    static const uint32_t MODES[] = {gfx::CULL_CCW, CULL_NOTHING, gfx::CULL_CW, CULL_NOTHING, CULL_NOTHING};
     if (normMode <= 4) {
         rs(gfx::RS_CULLMODE, MODES[normMode]);
         return Cull::Set;
     }
     return normMode == 5 ? Cull::Hide : Cull::Keep;
 }
+
+// The displacement sampler's offset that STAGE_OP_DISPLACE sets.
+constexpr uint32_t DISPLACE_MAP_OFFSET = 111;
 
 void grabFrame(uint8_t slot) { gfx::stretchBackBufferToTexture(textureSlots[slot].texture); }
 
@@ -143,9 +150,9 @@ bool meshPath(bool blendedPass) {
 
 void drawObject(bool blendedPass) {
     ObjectRecord& o = currentObject();
+    const ShapeTraits& traits = shapeTraits(o.shape);
+    if (traits.kind == ShapeKind::Light) return;  // setupLights made them lights; nothing is drawn
     switch (o.shape) {
-        case SHAPE_DIR_LIGHT:
-        case SHAPE_POINT_LIGHT: return;
         case SHAPE_KEY_CURVE: drawKeyCurve(); return;
         case SHAPE_SAMPLER_STATE: {
             // The raw positions are the filter codes of samplers 0, 1 and 2.
@@ -159,15 +166,11 @@ void drawObject(bool blendedPass) {
         case SHAPE_SHADE_STATE: rs(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
         case SHAPE_MIRROR_EYE: camera.cameraState.eyeX = -camera.cameraState.eyeX; return;
         case SHAPE_FOG: setupFog(); return;
-        case 29:
-        case 30:
-            if (!blendedPass) return;
-            break;
         default: break;
     }
+    if (traits.blendedPassOnly && !blendedPass) return;
     const bool drawn = meshPath(blendedPass);
-    const bool commandShape = o.shape == SHAPE_CLEAR_DEPTH || o.shape == SHAPE_VIEW || o.shape == SHAPE_GRAB_FRAME;
-    if (drawn && blendedPass && o.blend == 6 && !commandShape) blendSixReset();
+    if (drawn && blendedPass && o.blend == 6 && traits.kind != ShapeKind::Command) blendSixReset();
 }
 
 void runPass(bool blendedPass) {
@@ -183,8 +186,8 @@ struct StageRow {
     uint32_t colourOp;
     uint32_t texCoordIndex;
 };
-// Stage operations 0-9 of the material side tables.
-const StageRow STAGE_ROWS[10] = {
+// The plain stage operations of the material side tables.
+const StageRow STAGE_ROWS[STAGE_OP_PLAIN_COUNT] = {
     {false, gfx::TOP_DISABLE, 0},
     {true, gfx::TOP_ADD, gfx::TCI_CAMERASPACEREFLECTIONVECTOR},
     {true, gfx::TOP_SUBTRACT, gfx::TCI_CAMERASPACEREFLECTIONVECTOR},
@@ -198,7 +201,7 @@ const StageRow STAGE_ROWS[10] = {
 };
 
 void setupStage(uint32_t stage, uint8_t op, uint8_t slot) {
-    if (op >= 10) return;
+    if (op >= STAGE_OP_PLAIN_COUNT) return;
     const StageRow& row = STAGE_ROWS[op];
     if (!row.bind) {
         tss(stage, gfx::TSS_COLOROP, row.colourOp);
@@ -254,7 +257,7 @@ void setupLights() {
         light.attenuation1 = static_cast<float>(o.sizeY / 64.0);
         light.attenuation2 = static_cast<float>(o.sizeZ / 64.0);
         light.falloff = 1.0f;
-        if (o.shape != SHAPE_DIR_LIGHT && o.shape != SHAPE_POINT_LIGHT) continue;
+        if (shapeTraits(o.shape).kind != ShapeKind::Light) continue;
         if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, scene.materials[o.matIdx]);
         else makePointLight(light, o, scene.materials[o.matIdx]);
         gfx::lightEnable(n, true);
@@ -286,15 +289,15 @@ void setupLayers() {
     gfx::setTexture(0, textureSlots[o.texIdx].texture);
     const uint8_t op1 = scene.stage1Op[o.matIdx], tex1 = scene.stage1Tex[o.matIdx];
     const uint8_t op2 = scene.stage2Op[o.matIdx], tex2 = scene.stage2Tex[o.matIdx];
-    if (op1 == 10) {
+    if (op1 == STAGE_OP_BUMP) {
         setupBumpLayers(tex1, tex2);
         return;
     }
-    if (op1 == 11) {
-        gfx::setSamplerState(gfx::DMAP_SAMPLER, gfx::SAMP_DMAPOFFSET, 111);
+    if (op1 == STAGE_OP_DISPLACE) {
+        gfx::setSamplerState(gfx::DMAP_SAMPLER, gfx::SAMP_DMAPOFFSET, DISPLACE_MAP_OFFSET);
         return;
     }
-    if (op1 >= 12) return;
+    if (op1 >= STAGE_OP_NO_EFFECT) return;
     setupStage(1, op1, tex1);
     setupStage(2, op2, tex2);
 }

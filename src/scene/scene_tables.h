@@ -42,8 +42,13 @@ enum ShapeCode : uint8_t {
     SHAPE_SHADE_STATE = 26,
     SHAPE_MARKER = 27,
     SHAPE_MIRROR_EYE = 28,
+    // No name in the show language and no evaluator: skipped in the opaque pass, drawn through the
+    // mesh path in the blended one.
+    SHAPE_BLENDED_ONLY_29 = 29,
+    SHAPE_BLENDED_ONLY_30 = 30,
     SHAPE_KEY_CURVE = 31,
 };
+// What each code is and how it is treated: scene/shape_traits.h.
 
 // One object slot. Positions and sizes in stored units (64 to a world unit).
 struct ObjectRecord {
@@ -99,6 +104,17 @@ struct SceneState {
     int32_t displaceAmount[MATERIAL_COUNT];
     uint8_t stage1Op[MATERIAL_COUNT], stage1Tex[MATERIAL_COUNT];
     uint8_t stage2Op[MATERIAL_COUNT], stage2Tex[MATERIAL_COUNT];
+};
+
+// Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
+// their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
+// the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
+enum StageOp : uint8_t {
+    STAGE_OP_OFF = 0,
+    STAGE_OP_PLAIN_COUNT = 10,
+    STAGE_OP_BUMP = 10,       // stage 1's texture bump-maps stage 2's
+    STAGE_OP_DISPLACE = 11,   // sets the displacement sampler's offset and nothing else
+    STAGE_OP_NO_EFFECT = 12,  // this and every code above it leave both stages as they are
 };
 extern SceneState scene;
 

@@ -40,44 +40,44 @@ void writeU16(uint8_t* p, uint16_t v) {
 
 TimelineEvent decodeStoredEvent(const uint8_t* bytes) {
     TimelineEvent e{};
-    e.minutes = bytes[0];
-    e.seconds = bytes[1];
-    e.milliseconds = readU16(bytes + 2);
-    e.commandCount = bytes[4];
+    e.minutes = bytes[EVENT_AT_MINUTES];
+    e.seconds = bytes[EVENT_AT_SECONDS];
+    e.milliseconds = readU16(bytes + EVENT_AT_MILLISECONDS);
+    e.commandCount = bytes[EVENT_AT_COMMAND_COUNT];
     for (int i = 0; i < COMMAND_SLOTS; ++i) {
-        const uint8_t* c = bytes + 5 + i * STORED_COMMAND_BYTES;
+        const uint8_t* c = bytes + EVENT_AT_COMMANDS + i * STORED_COMMAND_BYTES;
         TimelineCommand& cmd = e.commands[i];
-        cmd.kind = c[0];
-        cmd.durMinutes = c[1];
-        cmd.durSeconds = c[2];
-        cmd.durMilliseconds = readU16(c + 3);
-        cmd.op1 = c[5];
-        cmd.op2 = c[6];
-        cmd.op3 = c[7];
-        cmd.op4 = c[8];
-        cmd.op5 = c[9];
-        cmd.op6 = c[10];
+        cmd.kind = c[COMMAND_AT_KIND];
+        cmd.durMinutes = c[COMMAND_AT_MINUTES];
+        cmd.durSeconds = c[COMMAND_AT_SECONDS];
+        cmd.durMilliseconds = readU16(c + COMMAND_AT_MILLISECONDS);
+        cmd.op1 = c[COMMAND_AT_OPERANDS + 0];
+        cmd.op2 = c[COMMAND_AT_OPERANDS + 1];
+        cmd.op3 = c[COMMAND_AT_OPERANDS + 2];
+        cmd.op4 = c[COMMAND_AT_OPERANDS + 3];
+        cmd.op5 = c[COMMAND_AT_OPERANDS + 4];
+        cmd.op6 = c[COMMAND_AT_OPERANDS + 5];
     }
     return e;
 }
 
 void encodeStoredEvent(const TimelineEvent& e, uint8_t* bytes) {
-    bytes[0] = e.minutes;
-    bytes[1] = e.seconds;
-    writeU16(bytes + 2, e.milliseconds);
-    bytes[4] = e.commandCount;
+    bytes[EVENT_AT_MINUTES] = e.minutes;
+    bytes[EVENT_AT_SECONDS] = e.seconds;
+    writeU16(bytes + EVENT_AT_MILLISECONDS, e.milliseconds);
+    bytes[EVENT_AT_COMMAND_COUNT] = e.commandCount;
     for (int i = 0; i < COMMAND_SLOTS; ++i) {
-        uint8_t* c = bytes + 5 + i * STORED_COMMAND_BYTES;
+        uint8_t* c = bytes + EVENT_AT_COMMANDS + i * STORED_COMMAND_BYTES;
         const TimelineCommand& cmd = e.commands[i];
-        c[0] = cmd.kind;
-        c[1] = cmd.durMinutes;
-        c[2] = cmd.durSeconds;
-        writeU16(c + 3, cmd.durMilliseconds);
-        c[5] = cmd.op1;
-        c[6] = cmd.op2;
-        c[7] = cmd.op3;
-        c[8] = cmd.op4;
-        c[9] = cmd.op5;
-        c[10] = cmd.op6;
+        c[COMMAND_AT_KIND] = cmd.kind;
+        c[COMMAND_AT_MINUTES] = cmd.durMinutes;
+        c[COMMAND_AT_SECONDS] = cmd.durSeconds;
+        writeU16(c + COMMAND_AT_MILLISECONDS, cmd.durMilliseconds);
+        c[COMMAND_AT_OPERANDS + 0] = cmd.op1;
+        c[COMMAND_AT_OPERANDS + 1] = cmd.op2;
+        c[COMMAND_AT_OPERANDS + 2] = cmd.op3;
+        c[COMMAND_AT_OPERANDS + 3] = cmd.op4;
+        c[COMMAND_AT_OPERANDS + 4] = cmd.op5;
+        c[COMMAND_AT_OPERANDS + 5] = cmd.op6;
     }
 }

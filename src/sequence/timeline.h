@@ -12,6 +12,26 @@ constexpr int STORED_EVENT_BYTES = 181;    // 5 header bytes + 16 commands of 11
 constexpr int STORED_COMMAND_BYTES = 11;
 constexpr int STORED_TIMELINE_HEADER_BYTES = 4;  // 32-bit event count, low byte used
 
+// Byte offsets inside a stored event: its time (minutes, seconds, 16-bit milliseconds), the
+// command count, then the 16 command slots; inside a command: its code, its duration as a time,
+// then its six operands.
+enum StoredEventByte : int {
+    EVENT_AT_MINUTES = 0,
+    EVENT_AT_SECONDS = 1,
+    EVENT_AT_MILLISECONDS = 2,
+    EVENT_AT_COMMAND_COUNT = 4,
+    EVENT_AT_COMMANDS = 5,
+};
+enum StoredCommandByte : int {
+    COMMAND_AT_KIND = 0,
+    COMMAND_AT_MINUTES = 1,
+    COMMAND_AT_SECONDS = 2,
+    COMMAND_AT_MILLISECONDS = 3,
+    COMMAND_AT_OPERANDS = 5,
+};
+static_assert(COMMAND_AT_OPERANDS + COMMAND_OPERANDS == STORED_COMMAND_BYTES);
+static_assert(EVENT_AT_COMMANDS + COMMAND_SLOTS * STORED_COMMAND_BYTES == STORED_EVENT_BYTES);
+
 // Command codes. Codes 11 and above do nothing.
 enum CommandCode : uint8_t {
     CMD_SET_SCN = 0,

@@ -1,7 +1,9 @@
 // Shape evaluators, checked through whole builds with an unrotated camera.
 #include <cmath>
 
+#include "mesh/shape_catalogue.h"
 #include "mesh_fixture.h"
+#include "scene/shape_traits.h"
 
 namespace {
 
@@ -232,6 +234,26 @@ TEST_F(ShapeTest, ScreenRectangleSpansViewUnits) {
     // Device coordinates directly: (x, z, y) of the evaluated point.
     EXPECT_POINT_NEAR(grid(0, 0), -4, 0, -2, TOL);
     EXPECT_POINT_NEAR(grid(2, 2), 4, 0, 2, TOL);
+}
+
+}  // namespace
+
+namespace {
+
+// The shape traits and the evaluators are two tables indexed by shape code: the mesh shapes are
+// exactly the codes with an evaluator, and the traits of a mesh build hold only for mesh shapes.
+TEST(ShapeTraitsTest, MeshShapesAreTheCodesWithAnEvaluator) {
+    for (int code = 0; code < 256; ++code) {
+        const ShapeTraits& t = shapeTraits(code);
+        const bool mesh = t.kind == ShapeKind::Mesh;
+        EXPECT_EQ(mesh, SHAPE_EVALUATORS[code] != nullptr) << "shape " << code;
+        if (!mesh) {
+            EXPECT_FALSE(t.heightMapped || t.box || t.flat) << "shape " << code;
+        }
+        if (code >= SHAPE_TRAIT_COUNT) {
+            EXPECT_TRUE(t.name == nullptr && t.kind == ShapeKind::None) << "shape " << code;
+        }
+    }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(PlayerOutput, BadOptionsExitWithTwo) {
 class SeekTest : public ::testing::Test {
 protected:
     void start() {
-        showlang::RawTables raw;
+        ShowTables raw;
         showlang::Diagnostics diags;
         const std::string source = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
         ASSERT_TRUE(showlang::compileShow(source, raw, diags)) << "feature show does not build";

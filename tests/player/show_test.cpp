@@ -46,7 +46,7 @@ std::vector<std::pair<int, std::string>> songSections() {
 }
 
 showlang::Show builtInShow() {
-    showlang::RawTables tables;
+    ShowTables tables;
     showlang::Diagnostics diags;
     EXPECT_TRUE(showlang::compileShow(std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show", tables, diags));
     for (const auto& d : diags.list) ADD_FAILURE() << showlang::formatDiagnostic(d);

@@ -60,7 +60,7 @@ TEST(DecompileAgreement, TablesThePlayerAcceptsDecompileToTheShowItLoads) {
     const int total = rounds ? std::atoi(rounds) : 200;
     for (int round = 0; round < total; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        showlang::RawTables t = feature.tables;
+        ShowTables t = feature.tables;
         for (int n = 1 + static_cast<int>(pick(4)); n > 0; --n) {
             switch (pick(5)) {
                 case 0: t.scenes[words.ignoredHighBytes[pick(words.ignoredHighBytes.size())] + 1] = static_cast<uint8_t>(1 + pick(255)); break;
@@ -71,7 +71,7 @@ TEST(DecompileAgreement, TablesThePlayerAcceptsDecompileToTheShowItLoads) {
             }
         }
         std::string error;
-        ASSERT_TRUE(validateShowTables(toShowTables(t), error)) << error;
+        ASSERT_TRUE(validateShowTables(t, error)) << error;
         showlang::Diagnostics diags;
         std::string source;
         ASSERT_TRUE(showlang::decompileTables(t, source, diags))
@@ -81,7 +81,7 @@ TEST(DecompileAgreement, TablesThePlayerAcceptsDecompileToTheShowItLoads) {
         EXPECT_TRUE(warned) << "every change here builds back to other bytes";
         auto rebuilt = showc_test::buildFiles({{"main.show", source}});
         ASSERT_TRUE(rebuilt.ok) << rebuilt.firstError();
-        EXPECT_EQ(loadedShow(toShowTables(rebuilt.tables)), loadedShow(toShowTables(t)));
+        EXPECT_EQ(loadedShow(rebuilt.tables), loadedShow(t));
         if (HasFailure()) return;
     }
 }

@@ -50,7 +50,7 @@ TEST(MutatedSource, CompilesIntoAcceptedTablesOrIsRefusedWithAPosition) {
             out = text;
             return true;
         };
-        showlang::RawTables raw;
+        ShowTables raw;
         showlang::Diagnostics diags;
         if (!showlang::compileShow("main.show", raw, diags, loader)) {
             bool hasError = false;

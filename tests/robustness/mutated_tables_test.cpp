@@ -18,7 +18,7 @@
 namespace {
 
 ShowTables featureShow() {
-    showlang::RawTables raw;
+    ShowTables raw;
     showlang::Diagnostics diags;
     const std::string source = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
     if (!showlang::compileShow(source, raw, diags)) return {};

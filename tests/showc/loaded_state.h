@@ -55,6 +55,3 @@ inline LoadedShow loadedShow(const ShowTables& tables) {
     return out;
 }
 
-inline ShowTables toShowTables(const showlang::RawTables& raw) {
-    return ShowTables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
-}

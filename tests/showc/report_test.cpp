@@ -61,7 +61,7 @@ TEST(Report, SourceAndItsTablesReportTheSame) {
     showlang::Show source, decoded;
     showlang::Diagnostics diags;
     ASSERT_TRUE(showlang::parseShow(path, source, diags));
-    showlang::RawTables tables;
+    ShowTables tables;
     ASSERT_TRUE(showlang::compileShow(path, tables, diags));
     ASSERT_TRUE(showlang::readTables(tables, decoded, diags));
     EXPECT_EQ(showlang::reportShow(decoded), showlang::reportShow(source));

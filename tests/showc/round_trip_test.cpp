@@ -21,7 +21,7 @@ using showc_test::buildFiles;
 
 namespace {
 
-void expectSameTables(const RawTables& a, const RawTables& b) {
+void expectSameTables(const ShowTables& a, const ShowTables& b) {
     EXPECT_EQ(a.scenes, b.scenes);
     EXPECT_EQ(a.materials, b.materials);
     EXPECT_EQ(a.presets, b.presets);
@@ -31,7 +31,7 @@ void expectSameTables(const RawTables& a, const RawTables& b) {
 }
 
 // Decompiles `tables` and builds the source again.
-RawTables rebuild(const RawTables& tables, std::string& source) {
+ShowTables rebuild(const ShowTables& tables, std::string& source) {
     Diagnostics diags;
     EXPECT_TRUE(decompileTables(tables, source, diags)) << (diags.list.empty() ? "" : formatDiagnostic(diags.list[0]));
     auto again = buildFiles({{"main.show", source}});
@@ -43,7 +43,7 @@ TEST(RoundTrip, FeatureShowBuildsBackToTheSameBytes) {
     auto first = buildFiles({}, showc_test::sourceDir() + "feature.show");
     ASSERT_TRUE(first.ok) << first.firstError();
     std::string source;
-    RawTables second = rebuild(first.tables, source);
+    ShowTables second = rebuild(first.tables, source);
     expectSameTables(first.tables, second);
 }
 
@@ -59,9 +59,9 @@ TEST(RoundTrip, FeatureShowUsesEveryShapeCommandAndBlendMode) {
         }
     for (const Event& e : show.events)
         for (int i = 0; i < e.commandCount; ++i) commands.insert(e.commands[i].kind);
-    for (int code = 0; code < SHAPE_NAME_COUNT; ++code)
-        if (SHAPES[code].name) {
-            EXPECT_TRUE(shapes.count(code)) << SHAPES[code].name;
+    for (int code = 0; code < SHAPE_TRAIT_COUNT; ++code)
+        if (SHAPE_TRAITS[code].name) {
+            EXPECT_TRUE(shapes.count(code)) << SHAPE_TRAITS[code].name;
         }
     for (int code = 0; code < COMMAND_CODE_COUNT; ++code) EXPECT_TRUE(commands.count(code)) << COMMANDS[code].name;
     for (int mode = 0; mode <= 6; ++mode) EXPECT_TRUE(blends.count(mode)) << "blend " << mode;
@@ -79,7 +79,7 @@ public:
         show.materials.resize(pick(0, 255));
         for (Material& m : show.materials)
             for (uint8_t& b : m.bytes) b = byte();
-        show.presets.resize(pick(0, PRESET_COUNT));
+        show.presets.resize(pick(0, STORED_PRESETS));
         for (Preset& p : show.presets)
             for (int16_t& v : p.s) v = word();
         show.scenes.resize(pick(0, 6));
@@ -90,7 +90,7 @@ public:
         show.events.resize(pick(0, 10));
         for (Event& e : show.events) makeEvent(e);
         if (pick(0, 1)) {
-            show.font.resize(FONT_BYTES);
+            show.font.resize(FONT_TABLE_BYTES);
             for (uint8_t& b : show.font) b = byte();
         }
         return show;
@@ -129,7 +129,7 @@ private:
             ins.operands.push_back(v);
         }
         if (info.text)
-            for (int c = pick(0, MAX_TEXT); c > 0; --c) ins.text += static_cast<char>(pick(1, 255));
+            for (int c = pick(0, TEX_MAX_TEXT_CHARS); c > 0; --c) ins.text += static_cast<char>(pick(1, 255));
         return ins;
     }
 
@@ -144,12 +144,12 @@ private:
         o.segU = byte(), o.segV = byte(), o.texRepU = byte(), o.texRepV = byte();
         o.matIdx = byte(), o.texIdx = byte(), o.blend = byte(), o.normMode = byte();
         o.linkObj = byte(), o.linkMode = static_cast<uint8_t>(pick(0, 4));
-        const ShapeInfo info = shapeInfo(o.shape);
-        const int limit = info.box ? BOX_GRID_LIMIT : GRID_POINT_LIMIT;
+        const ShapeTraits info = shapeTraits(o.shape);
+        const int limit = info.box ? BOX_GRID_CELL_LIMIT : MESH_GRID_CELL_LIMIT;
         while (o.segU * o.segV > limit) o.segU = static_cast<uint8_t>(o.segU / 2);
         if ((o.linkMode == 1 || o.linkMode == 2) && o.linkObj >= s.objects.size())
             o.linkObj = static_cast<uint8_t>(pick(0, static_cast<int>(s.objects.size()) - 1));
-        if (o.shape == 19) o.texIdx = SLOT_FRAME_TARGET;
+        if (o.shape == SHAPE_GRAB_FRAME) o.texIdx = TEX_FINAL_SLOT;
         if (info.heightMapped) {
             const uint8_t slot = o.matIdx < show.materials.size() ? show.materials[o.matIdx].bytes[MAT_HEIGHT_TEX] : 0;
             const Texture* t = painted(show, slot);
@@ -166,8 +166,8 @@ private:
 
     void makeEvent(Event& e) {
         e.time = clock();
-        e.commandCount = static_cast<uint8_t>(pick(0, MAX_COMMANDS));
-        for (int i = 0; i < MAX_COMMANDS; ++i) {
+        e.commandCount = static_cast<uint8_t>(pick(0, COMMAND_SLOTS));
+        for (int i = 0; i < COMMAND_SLOTS; ++i) {
             Command& c = e.commands[i];
             if (i >= e.commandCount && pick(0, 1)) continue;  // blank slot
             c.kind = pick(0, 1) ? static_cast<uint8_t>(pick(0, 12)) : byte();
@@ -197,9 +197,9 @@ TEST(RoundTrip, RandomValidTablesBuildBackToTheSameBytes) {
         Show show = RandomShow(seed).make();
         Diagnostics diags;
         ASSERT_TRUE(checkShow(show, diags)) << formatDiagnostic(diags.list[0]);
-        RawTables tables = writeTables(show);
+        ShowTables tables = writeTables(show);
         std::string source;
-        RawTables again = rebuild(tables, source);
+        ShowTables again = rebuild(tables, source);
         expectSameTables(tables, again);
         if (HasFailure()) {
             ADD_FAILURE() << source;
@@ -218,36 +218,36 @@ TEST(RoundTrip, DecompileRefusesWhatThePlayerRefuses) {
     // count at 50 and one entry of six words from 52.
     struct Case {
         const char* what;
-        void (*spoil)(RawTables&);
+        void (*spoil)(ShowTables&);
         const char* message;
     } cases[] = {
-        {"65 scenes", [](RawTables& t) { t.scenes[0] = 65; }, "scenes.bin: error: at byte 0: the scene count is 65"},
-        {"object count past the stream", [](RawTables& t) { t.scenes[2] = 2, t.scenes[3] = 1; }, "scenes.bin: error"},
-        {"65 modifiers under a high byte", [](RawTables& t) { t.scenes[50] = 65, t.scenes[51] = 1; },
+        {"65 scenes", [](ShowTables& t) { t.scenes[0] = 65; }, "scenes.bin: error: at byte 0: the scene count is 65"},
+        {"object count past the stream", [](ShowTables& t) { t.scenes[2] = 2, t.scenes[3] = 1; }, "scenes.bin: error"},
+        {"65 modifiers under a high byte", [](ShowTables& t) { t.scenes[50] = 65, t.scenes[51] = 1; },
          "scenes.bin: error: at byte 50: a modifier count of 65, expected at most 64"},
-        {"modifier list cut short", [](RawTables& t) { t.scenes.pop_back(); }, "scenes.bin: error"},
-        {"short materials", [](RawTables& t) { t.materials.pop_back(); }, "materials.bin: error"},
-        {"event count past its events", [](RawTables& t) { t.timeline[0] = 1; }, "timeline.bin: error"},
-        {"event count under high bytes past its events", [](RawTables& t) { t.timeline[0] = 1, t.timeline[2] = 7; },
+        {"modifier list cut short", [](ShowTables& t) { t.scenes.pop_back(); }, "scenes.bin: error"},
+        {"short materials", [](ShowTables& t) { t.materials.pop_back(); }, "materials.bin: error"},
+        {"event count past its events", [](ShowTables& t) { t.timeline[0] = 1; }, "timeline.bin: error"},
+        {"event count under high bytes past its events", [](ShowTables& t) { t.timeline[0] = 1, t.timeline[2] = 7; },
          "timeline.bin: error"},
-        {"changed operand table", [](RawTables& t) { t.textures.back() = 9; }, "differs from the engine's"},
+        {"changed operand table", [](ShowTables& t) { t.textures.back() = 9; }, "differs from the engine's"},
         // One program that runs, cut or spoilt in each part of an instruction.
-        {"program cut after its step count", [](RawTables& t) { t.textures = programTable({2}); },
+        {"program cut after its step count", [](ShowTables& t) { t.textures = programTable({2}); },
          "textures.bin: error: at byte 1: the table ends where a slot mode was expected"},
-        {"opcode 62", [](RawTables& t) { t.textures = programTable({2, 0, 1, 62}); },
+        {"opcode 62", [](ShowTables& t) { t.textures = programTable({2, 0, 1, 62}); },
          "textures.bin: error: at byte 3: opcode 62 is not 0-61"},
-        {"operands cut short", [](RawTables& t) { t.textures = programTable({2, 0, 1, 11, 1, 2}); },
+        {"operands cut short", [](ShowTables& t) { t.textures = programTable({2, 0, 1, 11, 1, 2}); },
          "textures.bin: error: at byte 6: the table ends where an operand was expected"},
-        {"text without its zero byte", [](RawTables& t) { t.textures = programTable({2, 0, 1, 15, 1, 2, 3, 'A'}); },
+        {"text without its zero byte", [](ShowTables& t) { t.textures = programTable({2, 0, 1, 15, 1, 2, 3, 'A'}); },
          "textures.bin: error: at byte 8: the table ends where the end of a TxtOut text was expected"},
-        {"short font", [](RawTables& t) { t.font.assign(10, 0); }, "font.bin: error"},
+        {"short font", [](ShowTables& t) { t.font.assign(10, 0); }, "font.bin: error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RawTables spoilt = built.tables;
+        ShowTables spoilt = built.tables;
         c.spoil(spoilt);
         std::string error;
-        EXPECT_FALSE(validateShowTables(toShowTables(spoilt), error)) << "the player refuses it as well";
+        EXPECT_FALSE(validateShowTables(spoilt, error)) << "the player refuses it as well";
         Diagnostics diags;
         std::string source;
         EXPECT_FALSE(decompileTables(spoilt, source, diags));
@@ -313,57 +313,57 @@ TEST(RoundTrip, DecompileWarnsWhereTheBytesWillChangeButTheLoadedShowWillNot) {
     const unsigned sizeHigh = getWord(scenes, m.column(7, 2)), sizeLow = getWord(scenes, m.column(8, 2));
     struct Case {
         const char* what;
-        std::function<void(RawTables&)> spoil;
+        std::function<void(ShowTables&)> spoil;
         std::string warning;
     } cases[] = {
-        {"object count with a high byte", [](RawTables& t) { t.scenes[3] = 1; },
+        {"object count with a high byte", [](ShowTables& t) { t.scenes[3] = 1; },
          text("scenes.bin: warning: at byte %zu: the object count word 0x01%02X has high byte 1, ignored (count %u)", 2,
               static_cast<unsigned>(m.objects0), static_cast<unsigned>(m.objects0))},
-        {"byte column with a high byte", [&](RawTables& t) { t.scenes[m.column(14, 1) + 1] = 0x7F; },
+        {"byte column with a high byte", [&](ShowTables& t) { t.scenes[m.column(14, 1) + 1] = 0x7F; },
          text("at byte %zu: the column 14 word 0x7F%02X of object 1 has high byte 127, ignored", m.column(14, 1),
               scenes[m.column(14, 1)])},
-        {"high part with a high byte", [&](RawTables& t) { t.scenes[m.column(7, 2) + 1] = 3; },
+        {"high part with a high byte", [&](ShowTables& t) { t.scenes[m.column(7, 2) + 1] = 3; },
          text("at byte %zu: the high part word 0x03%02X of sizeX has high byte 3, ignored", m.column(7, 2), sizeHigh)},
         {"low part above 255 for the same size",
-         [&](RawTables& t) { setWord(t.scenes, m.column(7, 2), (sizeHigh - 1) & 0xFF), setWord(t.scenes, m.column(8, 2), sizeLow + 256); },
+         [&](ShowTables& t) { setWord(t.scenes, m.column(7, 2), (sizeHigh - 1) & 0xFF), setWord(t.scenes, m.column(8, 2), sizeLow + 256); },
          text("at byte %zu: the low part word 0x%04X of sizeX is above 255 and adds to the high part", m.column(8, 2),
               sizeLow + 256)},
-        {"low part above 255 that moves a position", [&](RawTables& t) { t.scenes[m.column(16, 0) + 1] = 2; },
+        {"low part above 255 that moves a position", [&](ShowTables& t) { t.scenes[m.column(16, 0) + 1] = 2; },
          text("at byte %zu: the low part word 0x02%02X of posX is above 255", m.column(16, 0), scenes[m.column(16, 0)])},
-        {"modifier count with a high byte", [&](RawTables& t) { t.scenes[m.firstFullList + 1] = 2; },
+        {"modifier count with a high byte", [&](ShowTables& t) { t.scenes[m.firstFullList + 1] = 2; },
          text("at byte %zu: the modifier count word 0x02%02X has high byte 2, ignored (count %u)", m.firstFullList,
               scenes[m.firstFullList], scenes[m.firstFullList])},
-        {"modifier kind with a high byte", [&](RawTables& t) { t.scenes[m.firstFullList + 13] = 0xFF; },
+        {"modifier kind with a high byte", [&](ShowTables& t) { t.scenes[m.firstFullList + 13] = 0xFF; },
          text("at byte %zu: the modifier kind word 0xFF%02X has high byte 255, ignored (kind %u)", m.firstFullList + 12,
               scenes[m.firstFullList + 12], scenes[m.firstFullList + 12])},
-        {"bytes after the last list", [](RawTables& t) { t.scenes.insert(t.scenes.end(), {1, 2, 3}); },
+        {"bytes after the last list", [](ShowTables& t) { t.scenes.insert(t.scenes.end(), {1, 2, 3}); },
          text("scenes.bin: warning: at byte %zu: 3 bytes after the last modifier list are not read, ignored", m.end)},
-        {"event count with high bytes", [](RawTables& t) { t.timeline[1] = 1, t.timeline[3] = 0x80; },
+        {"event count with high bytes", [](ShowTables& t) { t.timeline[1] = 1, t.timeline[3] = 0x80; },
          text("timeline.bin: warning: at byte %zu: the event count 0x800001%02X has high bytes 0x800001, ignored (count %u)",
               0, feature.tables.timeline[0], feature.tables.timeline[0])},
-        {"bytes after the last event", [](RawTables& t) { t.timeline.insert(t.timeline.end(), 5, 0xEE); },
+        {"bytes after the last event", [](ShowTables& t) { t.timeline.insert(t.timeline.end(), 5, 0xEE); },
          text("timeline.bin: warning: at byte %zu: 5 bytes after the last event are not read, ignored",
               feature.tables.timeline.size())},
         {"bytes after the programs that are not programs",
-         [](RawTables& t) { t.textures.insert(t.textures.end() - 253, {9, 0}); },
+         [](ShowTables& t) { t.textures.insert(t.textures.end() - 253, {9, 0}); },
          text("textures.bin: warning: at byte %zu: 2 bytes after the programs that run are not whole programs, ignored",
               feature.tables.textures.size() - 253)},
     };
-    const LoadedShow original = loadedShow(toShowTables(feature.tables));
+    const LoadedShow original = loadedShow(feature.tables);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RawTables spoilt = feature.tables;
+        ShowTables spoilt = feature.tables;
         c.spoil(spoilt);
         std::string error;
-        ASSERT_TRUE(validateShowTables(toShowTables(spoilt), error)) << "the player accepts it: " << error;
+        ASSERT_TRUE(validateShowTables(spoilt, error)) << "the player accepts it: " << error;
         Diagnostics diags;
         std::string source;
         ASSERT_TRUE(decompileTables(spoilt, source, diags)) << allWarnings(diags);
         EXPECT_NE(allWarnings(diags).find(c.warning), std::string::npos) << c.warning << "\n" << allWarnings(diags);
         auto rebuilt = buildFiles({{"main.show", source}});
         ASSERT_TRUE(rebuilt.ok) << rebuilt.firstError();
-        EXPECT_TRUE(validateShowTables(toShowTables(rebuilt.tables), error)) << error;
-        EXPECT_EQ(loadedShow(toShowTables(rebuilt.tables)), loadedShow(toShowTables(spoilt)));
+        EXPECT_TRUE(validateShowTables(rebuilt.tables, error)) << error;
+        EXPECT_EQ(loadedShow(rebuilt.tables), loadedShow(spoilt));
         EXPECT_EQ(rebuilt.tables.materials, spoilt.materials);
         EXPECT_EQ(rebuilt.tables.presets, spoilt.presets);
         EXPECT_EQ(rebuilt.tables.font, spoilt.font);
@@ -378,13 +378,13 @@ TEST(RoundTrip, CountsThatLoadNothingDecompileWithAWarning) {
     auto built = showc_test::buildText("texture t size=32\n  FillRct 0,0,32,32,255,0,0\nend\n"
                                        "scene a\n  object o SHAPE_TORUS\nend\n");
     ASSERT_TRUE(built.ok) << built.firstError();
-    RawTables noScenes = built.tables;
+    ShowTables noScenes = built.tables;
     setWord(noScenes.scenes, 0, 0xFFFB);
-    RawTables noPrograms = built.tables;
+    ShowTables noPrograms = built.tables;
     noPrograms.textures[noPrograms.textures.size() - 252] = 1;
     struct Case {
         const char* what;
-        const RawTables& tables;
+        const ShowTables& tables;
         std::string warning;
     } cases[] = {
         {"scene count -5", noScenes, "scenes.bin: warning: at byte 0: the scene count word 0xFFFB is negative (-5), so no scene is loaded"},
@@ -395,14 +395,14 @@ TEST(RoundTrip, CountsThatLoadNothingDecompileWithAWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        ASSERT_TRUE(validateShowTables(toShowTables(c.tables), error)) << error;
+        ASSERT_TRUE(validateShowTables(c.tables, error)) << error;
         Diagnostics diags;
         std::string source;
         ASSERT_TRUE(decompileTables(c.tables, source, diags)) << allWarnings(diags);
         EXPECT_NE(allWarnings(diags).find(c.warning), std::string::npos) << allWarnings(diags);
         auto rebuilt = buildFiles({{"main.show", source}});
         ASSERT_TRUE(rebuilt.ok) << rebuilt.firstError();
-        EXPECT_EQ(loadedShow(toShowTables(rebuilt.tables)), loadedShow(toShowTables(c.tables)));
+        EXPECT_EQ(loadedShow(rebuilt.tables), loadedShow(c.tables));
         TexProgramTable a, b;
         ASSERT_TRUE(splitTextureTable(rebuilt.tables.textures.data(), rebuilt.tables.textures.size(), a));
         ASSERT_TRUE(splitTextureTable(c.tables.textures.data(), c.tables.textures.size(), b));

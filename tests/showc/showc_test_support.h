@@ -22,7 +22,7 @@ inline showlang::SourceLoader loaderFor(const Files& files) {
 
 struct Built {
     bool ok = false;
-    showlang::RawTables tables;
+    ShowTables tables;
     showlang::Diagnostics diags;
     std::string firstError() const {
         for (const auto& d : diags.list)

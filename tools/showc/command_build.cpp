@@ -25,7 +25,7 @@ int commandBuild(int argc, char** argv) {
         std::fputs("usage: showc build SRC -o DIR [--werror]\n", stderr);
         return 2;
     }
-    showlang::RawTables tables;
+    ShowTables tables;
     showlang::Diagnostics diags;
     bool ok = showlang::compileShow(src, tables, diags);
     for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());

@@ -4,15 +4,16 @@
 #include "commands.h"
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_tables_format.h"
+#include "content/table_files.h"
 
 int commandDecompile(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: showc decompile DIR\n", stderr);
         return 2;
     }
-    showlang::RawTables tables;
+    ShowTables tables;
     std::string error;
-    if (!showlang::loadTablesDir(argv[1], tables, error)) {
+    if (!readShowTables(argv[1], tables, error)) {
         std::fprintf(stderr, "showc decompile: %s\n", error.c_str());
         return 2;
     }

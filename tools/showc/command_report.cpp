@@ -6,6 +6,7 @@
 #include "content/showlang/show_check.h"
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_tables_format.h"
+#include "content/table_files.h"
 
 int commandReport(int argc, char** argv) {
     if (argc != 2) {
@@ -16,9 +17,9 @@ int commandReport(int argc, char** argv) {
     showlang::Diagnostics diags;
     bool ok;
     if (std::filesystem::is_directory(argv[1])) {
-        showlang::RawTables tables;
+        ShowTables tables;
         std::string error;
-        if (!showlang::loadTablesDir(argv[1], tables, error)) {
+        if (!readShowTables(argv[1], tables, error)) {
             std::fprintf(stderr, "showc report: %s\n", error.c_str());
             return 2;
         }

@@ -48,11 +48,11 @@ private:
 
     void checkCounts() {
         if (show_.scenes.size() > MAX_SCENES) diags_.error(show_.scenes[MAX_SCENES].where, "more than 64 scenes");
-        if (show_.materials.size() > MATERIAL_COUNT) diags_.error(show_.materials.back().where, "more than 255 materials");
-        if (show_.presets.size() > PRESET_COUNT) diags_.error(show_.presets.back().where, "more than 254 camera presets");
+        if (show_.materials.size() > STORED_MATERIALS) diags_.error(show_.materials.back().where, "more than 255 materials");
+        if (show_.presets.size() > STORED_PRESETS) diags_.error(show_.presets.back().where, "more than 254 camera presets");
         if (show_.events.size() > MAX_EVENTS) diags_.error(show_.events.back().where, "more than 255 events");
-        if (show_.runTextureCount() > TEXTURE_SLOTS) diags_.error(show_.textures.back().where, "more than 256 texture programs");
-        if (!show_.font.empty() && show_.font.size() != FONT_BYTES) diags_.error({}, "the font must be exactly 1285 bytes");
+        if (show_.runTextureCount() > TEX_MAX_PROGRAMS) diags_.error(show_.textures.back().where, "more than 256 texture programs");
+        if (!show_.font.empty() && show_.font.size() != FONT_TABLE_BYTES) diags_.error({}, "the font must be exactly 1285 bytes");
     }
 
     const Texture* programOf(int slot) const {
@@ -60,28 +60,28 @@ private:
     }
 
     void checkObject(const Scene& s, const Object& o) {
-        const ShapeInfo shape = shapeInfo(o.shape);
+        const ShapeTraits shape = shapeTraits(o.shape);
         if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than 255 objects in scene '" + s.name + "'");
         if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than 64 modifiers on " + objectLabel(s, o));
         const int points = o.segU * o.segV;
-        if (shape.box && points > BOX_GRID_LIMIT)
+        if (shape.box && points > BOX_GRID_CELL_LIMIT)
             diags_.error(o.where, "a box grid of " + std::to_string(points) + " cells does not fit the vertex array "
                                   "(at most 9102 cells, segU x segV)");
-        if (!shape.box && points > GRID_POINT_LIMIT)
+        if (!shape.box && points > MESH_GRID_CELL_LIMIT)
             diags_.error(o.where, "a grid of " + std::to_string(points) + " cells does not fit the vertex array "
                                   "(at most 54613 cells, segU x segV)");
         if ((o.linkMode == 1 || o.linkMode == 2) && o.linkObj >= s.objects.size())
             diags_.error(o.where, objectLabel(s, o) + " links to object " + std::to_string(o.linkObj) +
                                       ", which is not a live object of the scene (it has " +
                                       std::to_string(s.objects.size()) + ")");
-        if (shape.kind == ShapeKind::Mesh || o.shape == SHAPE_GRAB_FRAME_CODE) useSlot(o.texIdx, o.where);
+        if (shape.texIdxIsSlot) useSlot(o.texIdx, o.where);
         if (shape.heightMapped) checkHeightTexture(s, o);
-        if (o.shape == SHAPE_VIEW_CODE && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
+        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
             diags_.warn(o.where, "view " + objectLabel(s, o) + " names scene " + std::to_string(o.pos[0]) +
                                      ", which is outside 0-63: it adds no view");
-        if (o.shape == SHAPE_GRAB_FRAME_CODE) {
+        if (o.shape == SHAPE_GRAB_FRAME) {
             const Texture* t = programOf(o.texIdx);
-            if (o.texIdx != SLOT_FRAME_TARGET && (!t || t->slotMode != 1))
+            if (o.texIdx != TEX_FINAL_SLOT && (!t || t->slotMode != 1))
                 diags_.error(o.where, "frame grab " + objectLabel(s, o) + " needs a render-target texture "
                                       "(mode=target, or frame-target)");
         }
@@ -106,9 +106,9 @@ private:
     void checkMaterial(const Material& m) {
         for (int stage : {MAT_STAGE1_OP, MAT_STAGE2_OP}) {
             uint8_t op = m.bytes[stage];
-            bool textured = (op >= 1 && op <= 9) || (op == 10);
+            bool textured = (op != STAGE_OP_OFF && op < STAGE_OP_PLAIN_COUNT) || op == STAGE_OP_BUMP;
             if (textured) useSlot(m.bytes[stage + 1], m.where);
-            if (op == 10 && stage == MAT_STAGE1_OP) useSlot(m.bytes[MAT_STAGE2_TEX], m.where);
+            if (op == STAGE_OP_BUMP && stage == MAT_STAGE1_OP) useSlot(m.bytes[MAT_STAGE2_TEX], m.where);
         }
     }
 
@@ -116,7 +116,7 @@ private:
         if (t.sizeCode == 0) diags_.error(t.where, "texture '" + t.name + "' has side 0");
         const int64_t side = t.side();
         const int64_t bytes = (static_cast<int64_t>(t.instructions.size()) + 2) * side * side * 4;
-        if (bytes > STEP_STORAGE)
+        if (bytes > static_cast<int64_t>(TEX_STEP_HISTORY_BYTES))
             diags_.error(t.where, "texture '" + t.name + "' needs " + std::to_string(bytes >> 20) +
                                       " MiB of step bitmaps, more than the 252 MiB there are");
         // The player paints at most side 1024; a spare program is never run, so it may be larger.
@@ -129,7 +129,7 @@ private:
                 if (texStepOperand(ins.opcode, static_cast<int>(i)) && ins.operands[i] > k)
                     diags_.error(ins.where, "step " + std::to_string(ins.operands[i]) + " is not an earlier step of "
                                             "this program (this is step " + std::to_string(k + 1) + ")");
-            if (TEX_OPS[ins.opcode].text && ins.text.size() > MAX_TEXT)
+            if (TEX_OPS[ins.opcode].text && ins.text.size() > TEX_MAX_TEXT_CHARS)
                 diags_.error(ins.where, "a TxtOut text longer than 35 characters");
             if (ins.opcode == TEX_OP_RNDSCN) {
                 if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-63");
@@ -139,7 +139,7 @@ private:
     }
 
     void checkEvent(const Event& e) {
-        if (e.commandCount > MAX_COMMANDS) diags_.error(e.where, "more than 16 commands in one event");
+        if (e.commandCount > COMMAND_SLOTS) diags_.error(e.where, "more than 16 commands in one event");
         if (e.time.totalMs() > showTempo::showEndMs)
             diags_.warn(e.where, "this event at " + std::to_string(e.time.totalMs()) +
                                      " ms comes after the show ends at 154000 ms and never runs");
@@ -166,7 +166,7 @@ private:
         if (c.kind == CMD_GET_SPL_OBJ && c.ops[1] < show_.scenes.size()) {
             const Scene& s = show_.scenes[c.ops[1]];
             const Object* o = c.ops[2] < s.objects.size() ? &s.objects[c.ops[2]] : nullptr;
-            if (!o || o->shape != SHAPE_KEY_CURVE_CODE || o->modifiers.size() <= 3)
+            if (!o || o->shape != SHAPE_KEY_CURVE || o->modifiers.size() <= 3)
                 diags_.warn(c.where, "GetSplObj reads an object that is not a key curve with more than 3 keys: "
                                      "the path stays unchanged");
         }
@@ -174,7 +174,7 @@ private:
 
     void warnUnpaintedSlots() {
         for (int slot : usedSlots_) {
-            if (slot == SLOT_WHITE || slot == SLOT_FRAME_TARGET) continue;
+            if (slot == WHITE_SLOT || slot == TEX_FINAL_SLOT) continue;
             const Texture* t = programOf(slot);
             if (!t || t->slotMode > 1)
                 diags_.warn(usedSlotWhere_[slot], "texture slot " + std::to_string(slot) +
@@ -196,7 +196,7 @@ private:
         for (int s : shown)
             if (s < static_cast<int>(show_.scenes.size()))
                 for (const Object& o : show_.scenes[s].objects)
-                    if (o.shape == SHAPE_VIEW_CODE && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
+                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
         for (size_t s = 0; s < show_.scenes.size(); ++s)
             if (!drawn.count(static_cast<int>(s)))
                 diags_.warn(show_.scenes[s].where, "scene '" + show_.scenes[s].name +

@@ -6,14 +6,14 @@
 
 namespace showlang {
 
-bool compileShow(const std::string& path, RawTables& tables, Diagnostics& diags, const SourceLoader& loader) {
+bool compileShow(const std::string& path, ShowTables& tables, Diagnostics& diags, const SourceLoader& loader) {
     Show show;
     if (!parseShow(path, show, diags, loader) || !checkShow(show, diags)) return false;
     tables = writeTables(show);
     return true;
 }
 
-bool decompileTables(const RawTables& tables, std::string& source, Diagnostics& diags) {
+bool decompileTables(const ShowTables& tables, std::string& source, Diagnostics& diags) {
     Show show;
     if (!readTables(tables, show, diags)) return false;
     // The checker's warnings are advice on writing a show; here only its errors matter.

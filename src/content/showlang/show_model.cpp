@@ -16,10 +16,10 @@ Object defaultObject(uint8_t shape) {
     Object o;
     o.shape = shape;
     o.size = {64, 64, 64};
-    bool mesh = shapeInfo(shape).kind == ShapeKind::Mesh;
+    bool mesh = shapeTraits(shape).kind == ShapeKind::Mesh;
     o.segU = o.segV = mesh ? 16 : 0;
     o.texRepU = o.texRepV = 1;
-    o.texIdx = SLOT_WHITE;
+    o.texIdx = WHITE_SLOT;
     return o;
 }
 

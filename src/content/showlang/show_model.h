@@ -7,29 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace showlang {
+#include "content/table_format.h"
+#include "mesh/mesh_builder.h"
+#include "texgen/texture_programs.h"
 
-// Limits of the stored formats.
-constexpr int MAX_SCENES = 64;
-constexpr int MAX_OBJECTS = 255;
-constexpr int MAX_MODIFIERS = 64;
-constexpr int MAX_COMMANDS = 16;
-constexpr int MAX_EVENTS = 255;
-constexpr int PRESET_COUNT = 254;
-constexpr int MATERIAL_COUNT = 255;
-constexpr int TEXTURE_SLOTS = 256;
-constexpr int MAX_TEXT = 35;
-constexpr int FONT_BYTES = 1285;
-constexpr int MATERIAL_BYTES = 16;
-constexpr int EVENT_BYTES = 181;
-constexpr int COMMAND_BYTES = 11;
-constexpr int GRID_POINT_LIMIT = 54613;   // segU·segV of one mesh within the vertex array
-constexpr int BOX_GRID_LIMIT = 9102;      // the same for the six faces of a box
-constexpr int64_t STEP_STORAGE = 252LL << 20;  // bitmaps of one texture program
-constexpr int PRESET_INITIAL = 254;        // keeps the start-up camera
-constexpr int PRESET_SAVED = 255;          // the camera saved by the last view
-constexpr uint8_t SLOT_FRAME_TARGET = 140; // 512 × 512 render target made after the programs
-constexpr uint8_t SLOT_WHITE = 253;
+namespace showlang {
 
 struct SrcPos {
     std::string file;
@@ -38,7 +20,7 @@ struct SrcPos {
 };
 
 struct Modifier {
-    std::array<int16_t, 5> param{};
+    std::array<int16_t, MODIFIER_PARAMS> param{};
     uint8_t kind = 0;
     SrcPos where;
 };
@@ -62,19 +44,13 @@ struct Scene {
 struct Material {
     std::string name;
     SrcPos where;
-    std::array<uint8_t, MATERIAL_BYTES> bytes{};  // the stored record
-};
-
-// Offsets inside a stored material record.
-enum MaterialByte : int {
-    MAT_DIFFUSE = 0, MAT_SPECULAR = 3, MAT_AMBIENT = 6, MAT_POWER = 9, MAT_HEIGHT_TEX = 10,
-    MAT_HEIGHT_AMOUNT = 11, MAT_STAGE1_OP = 12, MAT_STAGE1_TEX = 13, MAT_STAGE2_OP = 14, MAT_STAGE2_TEX = 15,
+    std::array<uint8_t, STORED_MATERIAL_BYTES> bytes{};  // the stored record
 };
 
 struct Preset {
     std::string name;
     SrcPos where;
-    std::array<int16_t, 8> s{};  // scale·64, target xyz, eye xyz, roll in hundredths of a radian
+    std::array<int16_t, PRESET_VALUES> s{};  // indexed by PresetValue
 };
 
 struct Clock {  // minutes, seconds, milliseconds as stored; seconds and ms need not be normalised
@@ -86,14 +62,14 @@ struct Clock {  // minutes, seconds, milliseconds as stored; seconds and ms need
 struct Command {
     uint8_t kind = 0;
     Clock duration;
-    std::array<uint8_t, 6> ops{};
+    std::array<uint8_t, COMMAND_OPERANDS> ops{};
     SrcPos where;
 };
 
 struct Event {
     Clock time;
     uint8_t commandCount = 0;                   // commands carried out; the rest are stored only
-    std::array<Command, MAX_COMMANDS> commands{};
+    std::array<Command, COMMAND_SLOTS> commands{};
     int storedCommands = 0;                     // slots written in the source (≥ commandCount)
     SrcPos where;
 };
@@ -125,11 +101,6 @@ struct Show {
     std::vector<uint8_t> font;        // empty, or exactly 1285 bytes
     std::vector<std::string> pathNames;  // 256 entries, empty where unnamed
     int runTextureCount() const;
-};
-
-// The six raw tables, byte for byte as stored.
-struct RawTables {
-    std::vector<uint8_t> scenes, materials, presets, timeline, textures, font;
 };
 
 // The values a record takes where the source leaves a setting out.

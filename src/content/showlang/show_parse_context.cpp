@@ -165,7 +165,7 @@ int ParseContext::presetRef(const Token& t, const Line& l) const {
 }
 
 int ParseContext::textureRef(const Token& t, const Line& l) const {
-    static const NameMap builtins{{"white", SLOT_WHITE}, {"frame-target", SLOT_FRAME_TARGET}};
+    static const NameMap builtins{{"white", WHITE_SLOT}, {"frame-target", TEX_FINAL_SLOT}};
     return resolve(textureNames_, t, l, 255, "a texture name", &builtins);
 }
 

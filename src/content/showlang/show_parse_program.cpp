@@ -121,7 +121,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
             if (info.text && (a.key == "text" || (a.key.empty() && v.kind == TokenKind::String))) {
                 if (v.kind != TokenKind::String) fail(at(l, v), "expected the text in double quotes");
                 if (textGiven) fail(at(l, v), "the text is given twice");
-                if (v.text.size() > MAX_TEXT)
+                if (v.text.size() > TEX_MAX_TEXT_CHARS)
                     fail(at(l, v), "expected a text of at most 35 characters, found " + std::to_string(v.text.size()));
                 if (v.text.find('\0') != std::string::npos) fail(at(l, v), "a text cannot hold a zero byte");
                 ins.text = v.text;
@@ -184,7 +184,7 @@ void ParseContext::parseEvent(Event& e, size_t header, size_t end) {
         if (inactiveSeen && !inactive)
             fail(at(c, 0), "a command that runs must come before every inactive command of the event");
         inactiveSeen = inactiveSeen || inactive;
-        if (e.storedCommands == MAX_COMMANDS) fail(at(c, 0), "more than 16 commands in one event");
+        if (e.storedCommands == COMMAND_SLOTS) fail(at(c, 0), "more than 16 commands in one event");
         parseCommand(e.commands[e.storedCommands++], c, inactive ? 1 : 0);
         if (!inactive) e.commandCount = static_cast<uint8_t>(e.storedCommands);
     }

@@ -52,9 +52,9 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
     int shape = -1;
     if (shapeToken.kind == TokenKind::Word) {
         std::vector<std::string> names;
-        for (int s = 0; s < SHAPE_NAME_COUNT; ++s) {
-            if (SHAPES[s].name && shapeToken.text == SHAPES[s].name) shape = s;
-            if (SHAPES[s].name) names.push_back(SHAPES[s].name);
+        for (int s = 0; s < SHAPE_TRAIT_COUNT; ++s) {
+            if (SHAPE_TRAITS[s].name && shapeToken.text == SHAPE_TRAITS[s].name) shape = s;
+            if (SHAPE_TRAITS[s].name) names.push_back(SHAPE_TRAITS[s].name);
         }
         if (shape < 0) fail(at(l, 2), "expected a shape name like SHAPE_TORUS, " + foundSuggesting(shapeToken.text, names));
     } else {
@@ -102,14 +102,14 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
             expectCount(a, 1, "a link mode");
             o.linkMode = static_cast<uint8_t>(nameOrNumber(a.values[0], l, LINK_MODE_NAMES, 255, "a link mode"));
             linkModeGiven = true;
-        } else if (k == "scene" && shape == SHAPE_VIEW_CODE) {
+        } else if (k == "scene" && shape == SHAPE_VIEW) {
             expectCount(a, 1, "the scene the view draws");
             o.pos[0] = static_cast<int16_t>(sceneRef(a.values[0], l));
-        } else if (k == "preset" && shape == SHAPE_VIEW_CODE) {
+        } else if (k == "preset" && shape == SHAPE_VIEW) {
             expectCount(a, 1, "the camera preset of the view");
             o.pos[1] = static_cast<int16_t>(presetRef(a.values[0], l));
         } else {
-            unknownKey(a, "an object", shape == SHAPE_VIEW_CODE
+            unknownKey(a, "an object", shape == SHAPE_VIEW
                                            ? "pos, size, grid, repeat, material, texture, blend, normals, link, "
                                              "linkmode, scene, preset"
                                            : "pos, size, grid, repeat, material, texture, blend, normals, link, "

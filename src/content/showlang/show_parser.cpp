@@ -102,13 +102,13 @@ private:
                 declareScene(l);
                 block = Block::Scene;
             } else if (word == "material") {
-                declareName(l, materialNames_, MATERIAL_COUNT, "materials");
+                declareName(l, materialNames_, STORED_MATERIALS, "materials");
                 show_.materials.push_back(Material{});
             } else if (word == "preset") {
-                declareName(l, presetNames_, PRESET_COUNT, "camera presets");
+                declareName(l, presetNames_, STORED_PRESETS, "camera presets");
                 show_.presets.push_back(Preset{});
             } else if (word == "texture") {
-                declareName(l, textureNames_, TEXTURE_SLOTS + 1, "texture programs");
+                declareName(l, textureNames_, TEX_MAX_PROGRAMS + 1, "texture programs");
                 show_.textures.push_back(Texture{});
                 block = Block::Texture;
             } else if (word == "path") {
@@ -242,7 +242,7 @@ private:
         } else {
             for (++i; keyword(lines_[i]) != "end"; ++i) appendHex(lines_[i]);
         }
-        if (show_.font.size() != FONT_BYTES)
+        if (show_.font.size() != FONT_TABLE_BYTES)
             fail(at(l, 0), "the font must be exactly 1285 bytes, found " + std::to_string(show_.font.size()));
         return i;
     }
@@ -265,8 +265,8 @@ private:
                 fail(t.where, "a texture that runs must come before every spare texture");
             spareSeen = spareSeen || t.spare;
         }
-        if (show_.runTextureCount() > TEXTURE_SLOTS)
-            fail(show_.textures[TEXTURE_SLOTS].where, "more than 256 texture programs run (slots 0-255)");
+        if (show_.runTextureCount() > TEX_MAX_PROGRAMS)
+            fail(show_.textures[TEX_MAX_PROGRAMS].where, "more than 256 texture programs run (slots 0-255)");
     }
 };
 

@@ -51,7 +51,7 @@ private:
     }
     std::string texture(int i) const {
         if (i < static_cast<int>(show_.textures.size())) return show_.textures[i].name;
-        return i == SLOT_WHITE ? "white" : i == SLOT_FRAME_TARGET ? "frame-target" : std::to_string(i);
+        return i == WHITE_SLOT ? "white" : i == TEX_FINAL_SLOT ? "frame-target" : std::to_string(i);
     }
     std::string path(int i) const { return show_.pathNames.size() > size_t(i) && !show_.pathNames[i].empty() ? show_.pathNames[i] : std::to_string(i); }
     std::string object(int s, int o) const {
@@ -124,8 +124,8 @@ private:
             if (p.s[base] != d.s[base] || p.s[base + 1] != d.s[base + 1] || p.s[base + 2] != d.s[base + 2])
                 out_ << (base == 1 ? " target=" : " eye=") << formatLength(p.s[base], true) << ","
                      << formatLength(p.s[base + 1], true) << "," << formatLength(p.s[base + 2], true);
-        if (p.s[7] != d.s[7]) out_ << " roll=" << formatRoll(p.s[7]);
-        if (p.s[0] != d.s[0]) out_ << " scale=" << formatScale(p.s[0]);
+        if (p.s[PRESET_ROLL] != d.s[PRESET_ROLL]) out_ << " roll=" << formatRoll(p.s[PRESET_ROLL]);
+        if (p.s[PRESET_SCALE] != d.s[PRESET_SCALE]) out_ << " scale=" << formatScale(p.s[PRESET_SCALE]);
         out_ << "\n";
     }
 
@@ -138,9 +138,9 @@ private:
 
     void printObject(int s, const Object& o) {
         const Object d = defaultObject(o.shape);
-        const ShapeInfo shape = shapeInfo(o.shape);
+        const ShapeTraits shape = shapeTraits(o.shape);
         out_ << "  object " << o.name << " " << ownOrNumber(shape.name, o.shape);
-        const bool view = o.shape == SHAPE_VIEW_CODE;
+        const bool view = o.shape == SHAPE_VIEW;
         const bool viewScene = view && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES;
         const bool viewPreset = view && o.pos[1] >= 0 && o.pos[1] < 256;
         if (o.pos != d.pos && !(viewScene && viewPreset && o.pos[2] == 0))

@@ -108,8 +108,8 @@ Section shapeSection() {
               "shapes keep their parameters in `pos` and `size`. Other codes are written by number and draw "
               "nothing.",
               {}};
-    for (int code = 0; code < SHAPE_NAME_COUNT; ++code) {
-        const ShapeInfo& row = SHAPES[code];
+    for (int code = 0; code < SHAPE_TRAIT_COUNT; ++code) {
+        const ShapeTraits& row = SHAPE_TRAITS[code];
         if (!row.name) continue;
         const EntryNote& note = SHAPE_NOTES[code];
         std::string text =
@@ -261,8 +261,8 @@ std::vector<std::string> referenceGaps() {
             if ((row.usedParams >> i) & 1) used[count++] = row.params[i];
         checkSettings(gaps, where, MODIFIER_NOTES[k], used, count, MODIFIER_PARAM_NOTES);
     }
-    for (int code = 0; code < SHAPE_NAME_COUNT; ++code)
-        checkRow(gaps, "shape " + std::to_string(code), SHAPES[code].name, SHAPE_NOTES[code]);
+    for (int code = 0; code < SHAPE_TRAIT_COUNT; ++code)
+        checkRow(gaps, "shape " + std::to_string(code), SHAPE_TRAITS[code].name, SHAPE_NOTES[code]);
     for (int code = 0; code < COMMAND_CODE_COUNT; ++code) {
         const std::string where = "command " + std::to_string(code);
         checkRow(gaps, where, COMMANDS[code].name, COMMAND_NOTES[code]);

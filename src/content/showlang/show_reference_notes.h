@@ -31,7 +31,7 @@ extern const EntryNote TEX_OP_NOTES[TEX_OPCODE_COUNT];
 extern const SettingNote TEX_OPERAND_NOTES[];  // common operand notes, by name
 extern const EntryNote MODIFIER_NOTES[MODIFIER_KIND_COUNT];
 extern const SettingNote MODIFIER_PARAM_NOTES[];
-extern const EntryNote SHAPE_NOTES[SHAPE_NAME_COUNT];
+extern const EntryNote SHAPE_NOTES[SHAPE_TRAIT_COUNT];
 extern const EntryNote COMMAND_NOTES[COMMAND_CODE_COUNT];
 extern const SettingNote COMMAND_OPERAND_NOTES[];
 extern const EntryNote BLEND_NOTES[7];

@@ -38,7 +38,7 @@ void usage(std::ostringstream& out, const char* family, const std::set<int>& use
     out << family << " unused (" << total - usedCount << "/" << total << "):" << (no.empty() ? " none" : no) << "\n";
 }
 
-const char* shapeName(int c) { return shapeInfo(c).name; }
+const char* shapeName(int c) { return shapeTraits(c).name; }
 // Opcodes that repeat an earlier opcode's name are told apart by their number: TexNop#16.
 const char* opName(int c) {
     static std::string names[TEX_OPCODE_COUNT];
@@ -63,7 +63,7 @@ std::string reportShow(const Show& show) {
             shapes.insert(o.shape);
             blends.insert(o.blend);
             normals.insert(o.normMode);
-            ShapeInfo info = shapeInfo(o.shape);
+            ShapeTraits info = shapeTraits(o.shape);
             if (info.kind == ShapeKind::Mesh) gridPoints += long(o.segU + 1) * (o.segV + 1) * (info.box ? 6 : 1);
             for (const Modifier& m : o.modifiers) {
                 ++modifiers;
@@ -102,7 +102,7 @@ std::string reportShow(const Show& show) {
     out << "camera presets: " << show.presets.size() << "\n";
     out << "events: " << eventsCount << "\n";
     out << "commands: " << commandCount << "\n";
-    usage(out, "shapes", shapes, SHAPE_NAME_COUNT, shapeName);
+    usage(out, "shapes", shapes, SHAPE_TRAIT_COUNT, shapeName);
     usage(out, "texture opcodes", ops, TEX_OPCODE_COUNT, opName);
     usage(out, "timeline commands", commands, COMMAND_CODE_COUNT, commandName);
     usage(out, "modifier kinds", kinds, MODIFIER_KIND_COUNT, kindName);

@@ -77,22 +77,14 @@ void removeTemps(const fs::path& dir) {
 
 }  // namespace
 
-bool loadTablesDir(const std::string& dir, RawTables& tables, std::string& error) {
-    std::vector<uint8_t>* const targets[TABLE_FILE_COUNT] = {&tables.scenes,   &tables.materials, &tables.presets,
-                                                             &tables.timeline, &tables.textures,  &tables.font};
-    return readTableFiles(dir, targets, error);
-}
-
-SaveResult saveTablesDir(const std::string& dirName, const RawTables& tables, std::string& error) {
-    const std::vector<uint8_t>* const sources[TABLE_FILE_COUNT] = {&tables.scenes,   &tables.materials, &tables.presets,
-                                                                   &tables.timeline, &tables.textures,  &tables.font};
+SaveResult saveTablesDir(const std::string& dirName, const ShowTables& tables, std::string& error) {
     const fs::path dir(dirName);
     const SaveResult prepared = prepareDirectory(dir, error);
     if (prepared != SaveResult::Saved) return prepared;
     // Every table is complete on disk before the first old one is replaced.
     for (int i = 0; i < TABLE_FILE_COUNT; ++i) {
-        if (TABLE_FILES[i].optional && sources[i]->empty()) continue;
-        if (!writeFile(dir / tempName(TABLE_FILES[i].name), *sources[i])) {
+        if (TABLE_FILES[i].optional && tableOf(tables, i).empty()) continue;
+        if (!writeFile(dir / tempName(TABLE_FILES[i].name), tableOf(tables, i))) {
             error = "cannot write " + (dir / TABLE_FILES[i].name).string();
             removeTemps(dir);
             return SaveResult::Failed;
@@ -101,7 +93,7 @@ SaveResult saveTablesDir(const std::string& dirName, const RawTables& tables, st
     std::error_code ec;
     for (int i = 0; i < TABLE_FILE_COUNT; ++i) {
         const fs::path target = dir / TABLE_FILES[i].name;
-        if (TABLE_FILES[i].optional && sources[i]->empty()) fs::remove(target, ec);  // a font an earlier build wrote
+        if (TABLE_FILES[i].optional && tableOf(tables, i).empty()) fs::remove(target, ec);  // a font an earlier build wrote
         else fs::rename(dir / tempName(TABLE_FILES[i].name), target, ec);
         if (ec) {
             error = "cannot replace " + target.string() + ": " + ec.message();

@@ -3,13 +3,14 @@
 #pragma once
 #include <string>
 
+#include "content/show_tables.h"
 #include "content/showlang/show_diagnostics.h"
 #include "content/showlang/show_model.h"
 
 namespace showlang {
 
 // Encodes the model. The model must have passed checkShow.
-RawTables writeTables(const Show& show);
+ShowTables writeTables(const Show& show);
 
 // Decodes raw tables into the model, naming every record; the all-zero materials and presets that
 // end their tables are padding the writer adds and are left out. Whatever the player accepts is decoded to
@@ -18,11 +19,9 @@ RawTables writeTables(const Show& show);
 // warning names the file and byte offset, since building the source again gives other bytes for the
 // same show. Tables the player refuses (wrong sizes, counts past the limits) are refused with an
 // error naming the file and the byte offset.
-bool readTables(const RawTables& tables, Show& show, Diagnostics& diags);
+bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags);
 
-// Reads the tables of a raw tables directory (font.bin only when there is one). False with `error`
-// naming the file when a table is missing, is not a regular file or is larger than its format allows.
-bool loadTablesDir(const std::string& dir, RawTables& tables, std::string& error);
+// A directory's tables are read with readShowTables (content/table_files.h), as the player reads them.
 
 enum class SaveResult {
     Saved,
@@ -33,6 +32,6 @@ enum class SaveResult {
 // holds only the files of a tables directory, whose tables are then replaced one by one (each written
 // beside its old self and renamed over it), with a stale font.bin removed when the show has no font.
 // Anything else, including a path that is not a directory, is refused and left untouched.
-SaveResult saveTablesDir(const std::string& dir, const RawTables& tables, std::string& error);
+SaveResult saveTablesDir(const std::string& dir, const ShowTables& tables, std::string& error);
 
 }  // namespace showlang

@@ -68,17 +68,17 @@ private:
     size_t pos_ = 0;
 };
 
-// The stored words of one 16-bit field: a high part (column 7, 9, 11, or with the position bias
-// 15, 17, 19) and a low part added to it.
+// The stored words of one 16-bit field: a high part (a size's, or a position's with its bias) and a
+// low part added to it.
 struct Parts {
     uint16_t high, low;
     size_t highAt, lowAt;
 };
 
-// The field as the player loads it: (h mod 256) * 256, less 128 * 256 for a position, then plus the
-// low part modulo 65536.
+// The field as the player loads it: (h mod 256) * 256, less the bias * 256 for a position, then plus
+// the low part modulo 65536.
 int16_t loadedValue(const Parts& p, bool biased) {
-    const uint16_t h = static_cast<uint16_t>((biased ? p.high - 128 : p.high) & 0xFF);
+    const uint16_t h = static_cast<uint16_t>((biased ? p.high - POSITION_HIGH_BIAS : p.high) & 0xFF);
     return static_cast<int16_t>(static_cast<uint16_t>((h << 8) + p.low));
 }
 
@@ -88,49 +88,49 @@ void warnParts(const Reader& r, const Parts& p, bool biased, const char* field, 
                                std::to_string(p.high >> 8) + ", ignored (" + field + " " + std::to_string(value) + ")");
     if (p.low > 0xFF) {
         const uint16_t u = static_cast<uint16_t>(value);
-        const unsigned high = biased ? ((u >> 8) + 128) & 0xFF : u >> 8;
+        const unsigned high = biased ? ((u >> 8) + POSITION_HIGH_BIAS) & 0xFF : u >> 8;
         r.warnAt(p.lowAt, std::string("the low part word ") + hex(p.low, 4) + " of " + field + " is above 255 and adds " +
                               "to the high part (" + field + " " + std::to_string(value) + ", built back as high part " +
                               std::to_string(high) + ", low part " + std::to_string(u & 0xFF) + ")");
     }
 }
 
-constexpr int COLUMNS = 23;
 constexpr const char* SIZE_NAMES[3] = {"sizeX", "sizeY", "sizeZ"};
 constexpr const char* POS_NAMES[3] = {"posX", "posY", "posZ"};
 
-// The columns (numbered from 1, as stored) whose low byte is a field.
+// The columns whose low byte is a field. Warnings number columns from 1, as the language reference does.
 struct ByteColumn {
-    int column;
+    SceneColumn column;
     uint8_t Object::*field;
 };
 constexpr ByteColumn BYTE_COLUMNS[] = {
-    {1, &Object::texRepU}, {2, &Object::texRepV}, {3, &Object::matIdx}, {4, &Object::normMode},
-    {5, &Object::segU},    {6, &Object::segV},    {13, &Object::texIdx}, {14, &Object::shape},
-    {21, &Object::blend},  {22, &Object::linkObj}, {23, &Object::linkMode},
+    {COL_TEX_REP_U, &Object::texRepU}, {COL_TEX_REP_V, &Object::texRepV}, {COL_MAT_IDX, &Object::matIdx},
+    {COL_NORM_MODE, &Object::normMode}, {COL_SEG_U, &Object::segU},        {COL_SEG_V, &Object::segV},
+    {COL_TEX_IDX, &Object::texIdx},     {COL_SHAPE, &Object::shape},       {COL_BLEND, &Object::blend},
+    {COL_LINK_OBJ, &Object::linkObj},   {COL_LINK_MODE, &Object::linkMode},
 };
 
 void readObjectColumns(Reader& r, Scene& scene) {
     const size_t n = scene.objects.size();
-    uint16_t words[COLUMNS][MAX_OBJECTS];
-    size_t at[COLUMNS][MAX_OBJECTS];
-    for (int c = 0; c < COLUMNS; ++c)
+    uint16_t words[SCENE_COLUMNS][MAX_OBJECTS];
+    size_t at[SCENE_COLUMNS][MAX_OBJECTS];
+    for (int c = 0; c < SCENE_COLUMNS; ++c)
         for (size_t i = 0; i < n; ++i) at[c][i] = r.pos(), words[c][i] = r.u16("an object column value");
     for (size_t i = 0; i < n; ++i) {
         Object& o = scene.objects[i];
         o.where = {"scenes.bin", 0, 0};
         for (const ByteColumn& b : BYTE_COLUMNS) {
-            const uint16_t w = words[b.column - 1][i];
+            const uint16_t w = words[b.column][i];
             o.*b.field = static_cast<uint8_t>(w & 0xFF);
             if (w >> 8)
-                r.warnAt(at[b.column - 1][i], "the column " + std::to_string(b.column) + " word " + hex(w, 4) + " of object " +
+                r.warnAt(at[b.column][i], "the column " + std::to_string(b.column + 1) + " word " + hex(w, 4) + " of object " +
                                                 std::to_string(i) + " has high byte " + std::to_string(w >> 8) +
                                                 ", ignored (value " + std::to_string(w & 0xFF) + ")");
         }
         for (int k = 0; k < 3; ++k) {
             for (bool biased : {false, true}) {
-                const int high = (biased ? 15 : 7) + 2 * k;  // column number of the high part
-                const Parts p{words[high - 1][i], words[high][i], at[high - 1][i], at[high][i]};
+                const int high = (biased ? COL_POS_X_HIGH : COL_SIZE_X_HIGH) + AXIS_COLUMN_STRIDE * k;
+                const Parts p{words[high][i], words[high + 1][i], at[high][i], at[high + 1][i]};
                 int16_t& field = biased ? o.pos[k] : o.size[k];
                 field = loadedValue(p, biased);
                 warnParts(r, p, biased, biased ? POS_NAMES[k] : SIZE_NAMES[k], field);
@@ -143,7 +143,7 @@ void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags
     Reader r(data, "scenes.bin", diags);
     const uint16_t countWord = r.u16("the scene count");
     const int stored = static_cast<int16_t>(countWord);
-    if (stored > MAX_SCENES) r.failAt(0, "the scene count is " + std::to_string(stored) + ", expected at most 64");
+    if (stored > MAX_SCENES) r.failAt(0, "the scene count is " + std::to_string(stored) + ", expected at most " + std::to_string(MAX_SCENES));
     if (stored < 0) r.warnAt(0, "the scene count word " + hex(countWord, 4) + " is negative (" + std::to_string(stored) + "), so no scene is loaded");
     show.scenes.resize(static_cast<size_t>(std::max(stored, 0)));
     for (size_t s = 0; s < show.scenes.size(); ++s) {
@@ -158,7 +158,7 @@ void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags
         for (Object& o : scene.objects) {
             const size_t at = r.pos();
             const uint8_t count = r.lowByte("the modifier count", "count");
-            if (count > MAX_MODIFIERS) r.failAt(at, "a modifier count of " + std::to_string(count) + ", expected at most 64");
+            if (count > MAX_MODIFIERS) r.failAt(at, "a modifier count of " + std::to_string(count) + ", expected at most " + std::to_string(MAX_MODIFIERS));
             o.modifiers.resize(count);
             for (Modifier& m : o.modifiers) {
                 for (int16_t& p : m.param) p = static_cast<int16_t>(r.u16("a modifier parameter"));
@@ -169,12 +169,32 @@ void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags
     if (r.left()) r.warnAt(r.pos(), std::to_string(r.left()) + " bytes after the last modifier list are not read, ignored");
 }
 
-Clock readClock(Reader& r) {
+Clock clockOf(uint8_t minutes, uint8_t seconds, uint16_t millis) {
     Clock c;
-    c.minutes = r.u8("minutes");
-    c.seconds = r.u8("seconds");
-    c.millis = r.u16("milliseconds");
+    c.minutes = minutes;
+    c.seconds = seconds;
+    c.millis = millis;
     return c;
+}
+
+// One event as the timeline decodes it, with the slots past its count kept as stored.
+Event eventOf(const TimelineEvent& stored) {
+    Event e;
+    e.where = {"timeline.bin", 0, 0};
+    e.time = clockOf(stored.minutes, stored.seconds, stored.milliseconds);
+    e.commandCount = stored.commandCount;
+    e.storedCommands = e.commandCount;
+    for (int i = 0; i < COMMAND_SLOTS; ++i) {
+        const TimelineCommand& s = stored.commands[i];
+        Command& c = e.commands[i];
+        c.where = e.where;
+        c.kind = s.kind;
+        c.duration = clockOf(s.durMinutes, s.durSeconds, s.durMilliseconds);
+        c.ops = {s.op1, s.op2, s.op3, s.op4, s.op5, s.op6};
+        bool blank = c.kind == 0 && c.duration.totalMs() == 0 && c.ops == std::array<uint8_t, COMMAND_OPERANDS>{};
+        if (!blank) e.storedCommands = std::max(e.storedCommands, i + 1);
+    }
+    return e;
 }
 
 void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags) {
@@ -184,28 +204,17 @@ void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& dia
     if (countWord >> 8)
         r.warnAt(0, "the event count " + hex(countWord, 8) + " has high bytes " + hex(countWord >> 8, 6) +
                         ", ignored (count " + std::to_string(count) + ")");
-    const size_t needed = 4 + count * EVENT_BYTES;
+    const size_t needed = STORED_TIMELINE_HEADER_BYTES + count * STORED_EVENT_BYTES;
     if (data.size() < needed)
         r.failAt(data.size(), "expected " + std::to_string(needed) + " bytes for " + std::to_string(count) + " events, found " +
                                   std::to_string(data.size()));
     if (data.size() > needed)
         r.warnAt(needed, std::to_string(data.size() - needed) + " bytes after the last event are not read, ignored");
-    show.events.resize(count);
-    for (Event& e : show.events) {
-        e.where = {"timeline.bin", 0, 0};
-        e.time = readClock(r);
-        e.commandCount = r.u8("a command count");
-        if (e.commandCount > MAX_COMMANDS) r.failAt(r.pos() - 1, "a command count above 16");
-        e.storedCommands = e.commandCount;
-        for (int i = 0; i < MAX_COMMANDS; ++i) {
-            Command& c = e.commands[i];
-            c.where = e.where;
-            c.kind = r.u8("a command");
-            c.duration = readClock(r);
-            for (uint8_t& op : c.ops) op = r.u8("an operand");
-            bool blank = c.kind == 0 && c.duration.totalMs() == 0 && c.ops == std::array<uint8_t, 6>{};
-            if (!blank) e.storedCommands = std::max(e.storedCommands, i + 1);
-        }
+    for (uint32_t k = 0; k < count; ++k) {
+        const size_t at = STORED_TIMELINE_HEADER_BYTES + k * STORED_EVENT_BYTES;
+        show.events.push_back(eventOf(decodeStoredEvent(data.data() + at)));
+        if (show.events.back().commandCount > COMMAND_SLOTS)
+            r.failAt(at + EVENT_AT_COMMAND_COUNT, "a command count above " + std::to_string(COMMAND_SLOTS));
     }
 }
 
@@ -305,22 +314,22 @@ void dropPadding(Show& show) {
 
 }  // namespace
 
-bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
+bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
     show = Show{};
     show.pathNames.resize(256);
     try {
         readScenes(tables.scenes, show, diags);
         Reader m(tables.materials, "materials.bin", diags);
-        if (tables.materials.size() != MATERIAL_COUNT * MATERIAL_BYTES)
+        if (tables.materials.size() != MATERIALS_TABLE_BYTES)
             m.failAt(tables.materials.size(), "expected 4080 bytes (255 records of 16)");
-        show.materials.resize(MATERIAL_COUNT);
-        for (int i = 0; i < MATERIAL_COUNT; ++i) {
+        show.materials.resize(STORED_MATERIALS);
+        for (int i = 0; i < STORED_MATERIALS; ++i) {
             show.materials[i].name = "mat" + std::to_string(i);
-            std::copy_n(tables.materials.begin() + i * MATERIAL_BYTES, MATERIAL_BYTES, show.materials[i].bytes.begin());
+            std::copy_n(tables.materials.begin() + i * STORED_MATERIAL_BYTES, STORED_MATERIAL_BYTES, show.materials[i].bytes.begin());
         }
         Reader p(tables.presets, "presets.bin", diags);
-        if (tables.presets.size() != PRESET_COUNT * 16) p.failAt(tables.presets.size(), "expected 4064 bytes (254 presets of 16)");
-        show.presets.resize(PRESET_COUNT);
+        if (tables.presets.size() != PRESETS_TABLE_BYTES) p.failAt(tables.presets.size(), "expected 4064 bytes (254 presets of 16)");
+        show.presets.resize(STORED_PRESETS);
         for (Preset& preset : show.presets) {
             preset.name = "cam" + std::to_string(&preset - show.presets.data());
             for (int16_t& v : preset.s) v = static_cast<int16_t>(p.u16("a preset value"));
@@ -328,7 +337,7 @@ bool readTables(const RawTables& tables, Show& show, Diagnostics& diags) {
         dropPadding(show);
         readTimeline(tables.timeline, show, diags);
         readTextures(tables.textures, show, diags);
-        if (!tables.font.empty() && tables.font.size() != FONT_BYTES) {
+        if (!tables.font.empty() && tables.font.size() != FONT_TABLE_BYTES) {
             Reader f(tables.font, "font.bin", diags);
             f.failAt(tables.font.size(), "expected 1285 bytes");
         }

@@ -1,6 +1,8 @@
 // Model to stored bytes. Every value has one encoding: byte columns and kinds with a zero high byte,
 // sizes and positions as high and low parts of 0-255, times as given. Decompile followed by build
 // gives back the same bytes for tables in these encodings; the reader warns about any other.
+#include <algorithm>
+
 #include "content/showlang/show_tables_format.h"
 #include "texgen/texture_programs.h"
 
@@ -19,34 +21,33 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 uint16_t highPart(int16_t v) { return static_cast<uint16_t>(static_cast<uint16_t>(v) >> 8); }
 uint16_t lowPart(int16_t v) { return static_cast<uint16_t>(static_cast<uint16_t>(v) & 0xFF); }
-// Positions carry a bias of 128 on the high part, so that high part 128 is the band around zero.
-uint16_t biasedHighPart(int16_t v) { return static_cast<uint16_t>((highPart(v) + 128) & 0xFF); }
+uint16_t biasedHighPart(int16_t v) { return static_cast<uint16_t>((highPart(v) + POSITION_HIGH_BIAS) & 0xFF); }
 
-// The 23 columns of a scene, in stored order.
+// The word an object stores in column c.
 uint16_t column(const Object& o, int c) {
     switch (c) {
-        case 0: return o.texRepU;
-        case 1: return o.texRepV;
-        case 2: return o.matIdx;
-        case 3: return o.normMode;
-        case 4: return o.segU;
-        case 5: return o.segV;
-        case 6: return highPart(o.size[0]);
-        case 7: return lowPart(o.size[0]);
-        case 8: return highPart(o.size[1]);
-        case 9: return lowPart(o.size[1]);
-        case 10: return highPart(o.size[2]);
-        case 11: return lowPart(o.size[2]);
-        case 12: return o.texIdx;
-        case 13: return o.shape;
-        case 14: return biasedHighPart(o.pos[0]);
-        case 15: return lowPart(o.pos[0]);
-        case 16: return biasedHighPart(o.pos[1]);
-        case 17: return lowPart(o.pos[1]);
-        case 18: return biasedHighPart(o.pos[2]);
-        case 19: return lowPart(o.pos[2]);
-        case 20: return o.blend;
-        case 21: return o.linkObj;
+        case COL_TEX_REP_U: return o.texRepU;
+        case COL_TEX_REP_V: return o.texRepV;
+        case COL_MAT_IDX: return o.matIdx;
+        case COL_NORM_MODE: return o.normMode;
+        case COL_SEG_U: return o.segU;
+        case COL_SEG_V: return o.segV;
+        case COL_SIZE_X_HIGH: return highPart(o.size[0]);
+        case COL_SIZE_X_LOW: return lowPart(o.size[0]);
+        case COL_SIZE_Y_HIGH: return highPart(o.size[1]);
+        case COL_SIZE_Y_LOW: return lowPart(o.size[1]);
+        case COL_SIZE_Z_HIGH: return highPart(o.size[2]);
+        case COL_SIZE_Z_LOW: return lowPart(o.size[2]);
+        case COL_TEX_IDX: return o.texIdx;
+        case COL_SHAPE: return o.shape;
+        case COL_POS_X_HIGH: return biasedHighPart(o.pos[0]);
+        case COL_POS_X_LOW: return lowPart(o.pos[0]);
+        case COL_POS_Y_HIGH: return biasedHighPart(o.pos[1]);
+        case COL_POS_Y_LOW: return lowPart(o.pos[1]);
+        case COL_POS_Z_HIGH: return biasedHighPart(o.pos[2]);
+        case COL_POS_Z_LOW: return lowPart(o.pos[2]);
+        case COL_BLEND: return o.blend;
+        case COL_LINK_OBJ: return o.linkObj;
         default: return o.linkMode;
     }
 }
@@ -56,7 +57,7 @@ std::vector<uint8_t> writeScenes(const Show& show) {
     put16(out, static_cast<uint16_t>(show.scenes.size()));
     for (const Scene& s : show.scenes) {
         put16(out, static_cast<uint16_t>(s.objects.size()));
-        for (int c = 0; c < 23; ++c)
+        for (int c = 0; c < SCENE_COLUMNS; ++c)
             for (const Object& o : s.objects) put16(out, column(o, c));
     }
     for (const Scene& s : show.scenes)
@@ -70,23 +71,33 @@ std::vector<uint8_t> writeScenes(const Show& show) {
     return out;
 }
 
-void putClock(std::vector<uint8_t>& out, const Clock& c) {
-    out.push_back(c.minutes);
-    out.push_back(c.seconds);
-    put16(out, c.millis);
+// The event in the timeline's own record, which encodes it.
+TimelineEvent storedEvent(const Event& e) {
+    TimelineEvent stored{};
+    stored.minutes = e.time.minutes;
+    stored.seconds = e.time.seconds;
+    stored.milliseconds = e.time.millis;
+    stored.commandCount = e.commandCount;
+    for (int i = 0; i < COMMAND_SLOTS; ++i) {
+        const Command& c = e.commands[i];
+        TimelineCommand& s = stored.commands[i];
+        s.kind = c.kind;
+        s.durMinutes = c.duration.minutes;
+        s.durSeconds = c.duration.seconds;
+        s.durMilliseconds = c.duration.millis;
+        s.op1 = c.ops[0], s.op2 = c.ops[1], s.op3 = c.ops[2];
+        s.op4 = c.ops[3], s.op5 = c.ops[4], s.op6 = c.ops[5];
+    }
+    return stored;
 }
 
 std::vector<uint8_t> writeTimeline(const Show& show) {
     std::vector<uint8_t> out;
     put32(out, static_cast<uint32_t>(show.events.size()));
     for (const Event& e : show.events) {
-        putClock(out, e.time);
-        out.push_back(e.commandCount);
-        for (const Command& c : e.commands) {
-            out.push_back(c.kind);
-            putClock(out, c.duration);
-            out.insert(out.end(), c.ops.begin(), c.ops.end());
-        }
+        uint8_t bytes[STORED_EVENT_BYTES];
+        encodeStoredEvent(storedEvent(e), bytes);
+        out.insert(out.end(), bytes, bytes + STORED_EVENT_BYTES);
     }
     return out;
 }
@@ -105,14 +116,14 @@ std::vector<uint8_t> writeTextures(const Show& show) {
 
 }  // namespace
 
-RawTables writeTables(const Show& show) {
-    RawTables t;
+ShowTables writeTables(const Show& show) {
+    ShowTables t;
     t.scenes = writeScenes(show);
-    t.materials.assign(MATERIAL_COUNT * MATERIAL_BYTES, 0);
+    t.materials.assign(MATERIALS_TABLE_BYTES, 0);
     for (size_t i = 0; i < show.materials.size(); ++i)
-        std::copy(show.materials[i].bytes.begin(), show.materials[i].bytes.end(), t.materials.begin() + i * MATERIAL_BYTES);
-    for (int i = 0; i < PRESET_COUNT; ++i)
-        for (int k = 0; k < 8; ++k)
+        std::copy(show.materials[i].bytes.begin(), show.materials[i].bytes.end(), t.materials.begin() + i * STORED_MATERIAL_BYTES);
+    for (int i = 0; i < STORED_PRESETS; ++i)
+        for (int k = 0; k < PRESET_VALUES; ++k)
             put16(t.presets, i < static_cast<int>(show.presets.size()) ? static_cast<uint16_t>(show.presets[i].s[k]) : 0);
     t.timeline = writeTimeline(show);
     t.textures = writeTextures(show);

@@ -19,9 +19,6 @@ namespace showlang {
 
 namespace {
 
-constexpr uint8_t SHAPE_PLANE_CODE = 4;
-constexpr uint8_t SHAPE_SCREEN_RECT_CODE = 11;
-constexpr uint8_t SHAPE_BILLBOARD_CODE = 22;
 constexpr uint8_t NORM_FRONT = 0, NORM_BACK = 2, NORM_HIDDEN = 5;
 constexpr uint8_t FILL_RCT = 11;
 constexpr uint8_t MIX_STP = 40;
@@ -114,7 +111,7 @@ private:
     }
 
     void warnMaterial(const Scene& s, const Object& o) {
-        if (shapeInfo(o.shape).kind != ShapeKind::Mesh || o.normMode == NORM_HIDDEN) return;
+        if (shapeTraits(o.shape).kind != ShapeKind::Mesh || o.normMode == NORM_HIDDEN) return;
         if (o.matIdx >= show_.materials.size()) {
             diags_.warn(o.where, objectLabel(s, o) + " uses material " + std::to_string(o.matIdx) +
                                      ", which the show does not declare: it draws black (give it material=NAME)");
@@ -132,8 +129,8 @@ private:
         const long sizeSign = long(o.size[0]) * o.size[1];
         if (sizeSign == 0 || !o.modifiers.empty()) return Facing::Unknown;
         const bool mirrored = sizeSign < 0;
-        if (o.shape == SHAPE_SCREEN_RECT_CODE) return mirrored ? Facing::BackShows : Facing::FrontShows;
-        if (o.shape == SHAPE_BILLBOARD_CODE) return mirrored ? Facing::FrontShows : Facing::BackShows;
+        if (o.shape == SHAPE_SCREEN_RECT) return mirrored ? Facing::BackShows : Facing::FrontShows;
+        if (o.shape == SHAPE_BILLBOARD) return mirrored ? Facing::FrontShows : Facing::BackShows;
         return Facing::Unknown;
     }
 
@@ -158,9 +155,9 @@ private:
         double startEye[3] = {start.eyeX, start.eyeY, start.eyeZ};
         look(startTarget, startEye, start.scale);
         for (const Preset& p : show_.presets) {
-            double target[3] = {double(p.s[1]), double(p.s[2]), double(p.s[3])};
-            double eye[3] = {double(p.s[4]), double(p.s[5]), double(p.s[6])};
-            look(target, eye, p.s[0] / 64.0);
+            double target[3], eye[3];
+            for (int k = 0; k < 3; ++k) target[k] = p.s[PRESET_TARGET_X + k], eye[k] = p.s[PRESET_EYE_X + k];
+            look(target, eye, p.s[PRESET_SCALE] / 64.0);
         }
         if (unsure || above == below) return Facing::Unknown;
         return above != (sizeSign < 0) ? Facing::FrontShows : Facing::BackShows;
@@ -168,9 +165,9 @@ private:
 
     void warnCulled(const Scene& s, int scene, int index) {
         const Object& o = s.objects[index];
-        if (o.shape != SHAPE_SCREEN_RECT_CODE && o.shape != SHAPE_BILLBOARD_CODE && o.shape != SHAPE_PLANE_CODE) return;
+        if (!shapeTraits(o.shape).flat) return;
         if (movedObjects_.count({scene, index})) return;
-        const Facing f = o.shape == SHAPE_PLANE_CODE ? planeFacing(o) : facing(o);
+        const Facing f = o.shape == SHAPE_PLANE ? planeFacing(o) : facing(o);
         if (f == Facing::Unknown) return;
         const uint8_t culling = f == Facing::FrontShows ? NORM_BACK : NORM_FRONT;
         std::set<int> modes{o.normMode};
@@ -181,7 +178,7 @@ private:
         for (int m : modes)
             if (m != culling) return;
         const char* shown = f == Facing::FrontShows ? "front" : "back";
-        const char* what = o.shape == SHAPE_PLANE_CODE ? "every camera preset of the show looks at" : "the camera sees";
+        const char* what = o.shape == SHAPE_PLANE ? "every camera preset of the show looks at" : "the camera sees";
         diags_.warn(o.where, objectLabel(s, o) + " has normals=" + NORMAL_NAMES.name(culling) +
                                  ", which culls the side " + what + ": it is never drawn (use normals=" + shown +
                                  ", or zero to draw both sides unlit)");
