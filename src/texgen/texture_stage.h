@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scene/texture_slots.h"
 #include "texgen/opcode_table.h"
 
 constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero

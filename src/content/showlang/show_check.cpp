@@ -8,6 +8,7 @@
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_warnings.h"
 #include "content/tempo.h"
+#include "scene/texture_slots.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"

@@ -1,6 +1,7 @@
 #include "content/showlang/show_model.h"
 
 #include "content/showlang/show_names.h"
+#include "scene/texture_slots.h"
 
 namespace showlang {
 

@@ -3,6 +3,7 @@
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
+#include "scene/texture_slots.h"
 
 namespace showlang {
 

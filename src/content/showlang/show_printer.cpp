@@ -10,6 +10,7 @@
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_units.h"
 #include "mesh/modifier_kinds.h"
+#include "scene/texture_slots.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 
