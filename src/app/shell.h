@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "content/tempo.h"
 #include "platform/audio.h"
 #include "platform/os.h"
 #include "render/device.h"
 
-constexpr double SHOW_LENGTH_MS = 154000.0;
+constexpr double SHOW_LENGTH_MS = showTempo::showEndMs;
 
 struct ShellState {
     DisplaySettings displaySettings;

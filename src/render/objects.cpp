@@ -102,15 +102,15 @@ void blendSixReset() {
 // Not a cull mode: the device culls nothing for it, which is what normal modes 1, 3 and 4 set.
 constexpr uint32_t CULL_NOTHING = 16;
 
-// Cull modes by normMode; 5 hides the object, 6 and above keep the previous object's.
+// Cull modes by normMode; NORM_HIDDEN hides the object, codes above it keep the previous object's.
 enum class Cull { Set, Hide, Keep };
 Cull applyCull(uint8_t normMode) {
     static const uint32_t MODES[] = {gfx::CULL_CCW, CULL_NOTHING, gfx::CULL_CW, CULL_NOTHING, CULL_NOTHING};
-    if (normMode <= 4) {
+    if (normMode <= NORM_BACK_OPEN) {
         rs(gfx::RS_CULLMODE, MODES[normMode]);
         return Cull::Set;
     }
-    return normMode == 5 ? Cull::Hide : Cull::Keep;
+    return normMode == NORM_HIDDEN ? Cull::Hide : Cull::Keep;
 }
 
 // The displacement sampler's offset that STAGE_OP_DISPLACE sets.

@@ -109,6 +109,17 @@ struct SceneState {
 // Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
 // their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
 // the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
+// Normal modes (ObjectRecord::normMode): how normals are made and which faces are culled. Codes
+// from 6 up keep the previous object's cull.
+enum NormMode : uint8_t {
+    NORM_FRONT = 0,      // culls faces wound counter-clockwise on screen
+    NORM_ZERO = 1,       // zero normals, nothing culled
+    NORM_BACK = 2,       // culls faces wound clockwise on screen
+    NORM_TO_CAMERA = 3,  // nothing culled
+    NORM_BACK_OPEN = 4,  // nothing culled
+    NORM_HIDDEN = 5,     // the object is not drawn
+};
+
 enum StageOp : uint8_t {
     STAGE_OP_OFF = 0,
     STAGE_OP_PLAIN_COUNT = 10,

@@ -17,15 +17,15 @@ constexpr uint8_t STEP0 = 1, STEP01 = 3, STEP2 = 4;
 // reads them: a program using those opcodes still skips that many bytes.
 constexpr TexOpInfo TEX_OPS[TEX_OPCODE_COUNT] = {
     /* 0 */ {nullptr, 0, 0, false, {}, nullptr},
-    /* 1 */ {"ConeMin", 4, 0, false, {"phaseStep", "amplitude", "slope", "countTimes8"}, ConeMin},
-    /* 2 */ {"SinPls", 4, 0, false, {"freqX", "phaseX", "freqY", "phaseY"}, SinPls},
-    /* 3 */ {"ChkBrd", 2, 0, false, {"cellWidth", "cellHeight"}, ChkBrd},
-    /* 4 */ {"Mandel", 4, 0, false, {"originX", "extentX", "originY", "extentY"}, Mandel},
-    /* 5 */ {"JulSet", 2, 0, false, {"cReal", "cImag"}, JulSet},
-    /* 6 */ {"IfsFrn", 7, 0, false, {"variant", "thousands", "c0", "c1", "c2", "c3", "c4"}, IfsFrn},
-    /* 7 */ {"CldNse", 3, 0, false, {"spread", "seed", "topOctave"}, CldNse},
-    /* 8 */ {"GrdVer", 6, 0, false, {"lastR", "lastG", "lastB", "firstR", "firstG", "firstB"}, GrdVer},
-    /* 9 */ {"RndScn", 2, 0, false, {"scene", "preset"}, RndScn},
+    /* 1 */ {"ConeMin", 4, 0, false, {"phaseStep", "amplitude", "slope", "countTimes8"}, ConeMin, true},
+    /* 2 */ {"SinPls", 4, 0, false, {"freqX", "phaseX", "freqY", "phaseY"}, SinPls, true},
+    /* 3 */ {"ChkBrd", 2, 0, false, {"cellWidth", "cellHeight"}, ChkBrd, true},
+    /* 4 */ {"Mandel", 4, 0, false, {"originX", "extentX", "originY", "extentY"}, Mandel, true},
+    /* 5 */ {"JulSet", 2, 0, false, {"cReal", "cImag"}, JulSet, true},
+    /* 6 */ {"IfsFrn", 7, 0, false, {"variant", "thousands", "c0", "c1", "c2", "c3", "c4"}, IfsFrn, true},
+    /* 7 */ {"CldNse", 3, 0, false, {"spread", "seed", "topOctave"}, CldNse, true},
+    /* 8 */ {"GrdVer", 6, 0, false, {"lastR", "lastG", "lastB", "firstR", "firstG", "firstB"}, GrdVer, true},
+    /* 9 */ {"RndScn", 2, 0, false, {"scene", "preset"}, RndScn, true},
     /* 10 */ {"TexNop", 0, 0, false, {}, nullptr},
     /* 11 */ {"FillRct", 7, 0, false, {"x", "y", "width", "height", "r", "g", "b"}, FillRct},
     /* 12 */ {"FillCrc", 6, 0, false, {"x", "y", "radius", "r", "g", "b"}, FillCrc},
@@ -56,10 +56,10 @@ constexpr TexOpInfo TEX_OPS[TEX_OPCODE_COUNT] = {
     /* 37 */ {"ShfMir", 3, 0, false, {"shiftX", "shiftY", "mirror"}, ShfMir},
     /* 38 */ {"RotRep", 4, 0, false, {"shiftX", "shiftY", "angleStep", "combine"}, RotRep},
     /* 39 */ {"TileRep", 1, 0, false, {"repeatsMinus1"}, TileRep},
-    /* 40 */ {"MixStp", 5, STEP01, false, {"stepA", "stepB", "weightA", "weightB", "mode"}, MixStp},
+    /* 40 */ {"MixStp", 5, STEP01, false, {"stepA", "stepB", "weightA", "weightB", "mode"}, MixStp, true},
     /* 41 */ {"SeamFix", 2, 0, false, {"band", "direction"}, SeamFix},
-    /* 42 */ {"ClrAll", 0, 0, false, {}, ClrAll},
-    /* 43 */ {"ClrRgb", 0, 0, false, {}, ClrRgb},
+    /* 42 */ {"ClrAll", 0, 0, false, {}, ClrAll, true},
+    /* 43 */ {"ClrRgb", 0, 0, false, {}, ClrRgb, true},
     /* 44 */ {"AlpFrmB", 0, 0, false, {}, AlpFrmB},
     /* 45 */ {"InvAlp", 0, 0, false, {}, InvAlp},
     /* 46 */ {"SetAlp", 0, 0, false, {}, SetAlp},
@@ -83,7 +83,8 @@ constexpr TexOpInfo TEX_OPS[TEX_OPCODE_COUNT] = {
 namespace {
 
 // A named row names each of its operands and no more; step operands lie among them; only the row
-// of TEX_OP_TXTOUT carries a text; TEX_OP_TXTOUT and TEX_OP_RNDSCN are the rows their names say.
+// of TEX_OP_TXTOUT carries a text; TEX_OP_TXTOUT, TEX_OP_FILLRCT and TEX_OP_RNDSCN are the rows their
+// names say.
 constexpr bool rowsAgree() {
     for (int op = 0; op < TEX_OPCODE_COUNT; ++op) {
         const TexOpInfo& row = TEX_OPS[op];
@@ -93,6 +94,7 @@ constexpr bool rowsAgree() {
             if ((row.operands[i] != nullptr) != (i < row.operandCount)) return false;
     }
     return std::string_view(TEX_OPS[TEX_OP_TXTOUT].name) == "TxtOut" &&
+           std::string_view(TEX_OPS[TEX_OP_FILLRCT].name) == "FillRct" &&
            std::string_view(TEX_OPS[TEX_OP_RNDSCN].name) == "RndScn";
 }
 static_assert(rowsAgree());

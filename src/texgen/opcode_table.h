@@ -7,6 +7,7 @@
 constexpr int TEX_OPCODE_COUNT = 62;  // entries of the stored operand-count table
 constexpr int TEX_MAX_OPERANDS = 7;
 constexpr uint8_t TEX_OP_RNDSCN = 9;   // captures the scene of operand 0
+constexpr uint8_t TEX_OP_FILLRCT = 11;  // covers the bitmap only when its rectangle does
 constexpr uint8_t TEX_OP_TXTOUT = 15;  // the opcode whose row carries a text
 
 // An operator paints the current bitmap from the operand registers a[0..6] (texgen/tex_operators.h).
@@ -19,6 +20,9 @@ struct TexOpInfo {
     bool text;             // a text of at most 35 characters and a zero byte follow the operands
     const char* operands[TEX_MAX_OPERANDS];  // the operands' names in the show language
     TexOperator handler;   // null: the step only keeps a copy of the one before
+    // Writes the colour of every pixel without reading the bitmap it starts from (a program's first
+    // instruction starts from what an earlier program left); a step mix reads only the steps it names.
+    bool coversBitmap = false;
 };
 
 extern const TexOpInfo TEX_OPS[TEX_OPCODE_COUNT];

@@ -19,8 +19,6 @@ namespace {
 
 constexpr uint8_t START_SCENE = 2;  // the scene the show opens on
 
-std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
-
 class Checker {
 public:
     Checker(const Show& show, Diagnostics& diags) : show_(show), diags_(diags) {}
@@ -143,7 +141,8 @@ private:
         if (e.commandCount > COMMAND_SLOTS) diags_.error(e.where, "more than 16 commands in one event");
         if (e.time.totalMs() > showTempo::showEndMs)
             diags_.warn(e.where, "this event at " + std::to_string(e.time.totalMs()) +
-                                     " ms comes after the show ends at 154000 ms and never runs");
+                                     " ms comes after the show ends at " + std::to_string(showTempo::showEndMs) +
+                                     " ms and never runs");
         for (int i = 0; i < e.commandCount; ++i) checkCommand(e.commands[i]);
     }
 

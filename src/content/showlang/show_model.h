@@ -41,6 +41,9 @@ struct Scene {
     std::vector<Object> objects;
 };
 
+// How checks and warnings name an object: "object 'scene.object'".
+inline std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
+
 struct Material {
     std::string name;
     SrcPos where;

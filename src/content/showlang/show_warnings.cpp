@@ -11,6 +11,7 @@
 #include "content/showlang/show_names.h"
 #include "content/tempo.h"
 #include "scene/camera.h"
+#include "scene/scene_tables.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/tex_operators.h"
@@ -19,31 +20,15 @@ namespace showlang {
 
 namespace {
 
-constexpr uint8_t NORM_FRONT = 0, NORM_BACK = 2, NORM_HIDDEN = 5;
-constexpr uint8_t FILL_RCT = 11;
-constexpr uint8_t MIX_STP = 40;
-
-std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
-
-// Operators that write the colour of every pixel without reading the bitmap they are given, which
-// for a program's first instruction holds what an earlier program left. A step mix reads only the
-// steps it names.
+// Whether a program's first instruction paints over all it starts from: what an earlier program
+// left. FillRct does when its rectangle covers the bitmap.
 bool coversBitmap(const TexInstruction& ins) {
-    switch (ins.opcode) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:  // generators
-        case TEX_OP_RNDSCN: case 42: case 43: case MIX_STP:
-            return true;
-        case FILL_RCT: {
-            // The rectangle's corner and size at the largest side, where rounding loses the most.
-            const int side = 8160;
-            const int x0 = ((ins.operands[0] - ins.operands[2] / 2) * side) / 255;
-            const int y0 = ((ins.operands[1] - ins.operands[3] / 2) * side) / 255;
-            return x0 <= 0 && y0 <= 0 && x0 + ins.operands[2] * side / 255 >= side &&
-                   y0 + ins.operands[3] * side / 255 >= side;
-        }
-        default:
-            return false;
-    }
+    if (ins.opcode != TEX_OP_FILLRCT) return TEX_OPS[ins.opcode].coversBitmap;
+    // The rectangle's corner and size at the largest side, where rounding loses the most.
+    const int side = 8160;
+    const int x0 = ((ins.operands[0] - ins.operands[2] / 2) * side) / 255;
+    const int y0 = ((ins.operands[1] - ins.operands[3] / 2) * side) / 255;
+    return x0 <= 0 && y0 <= 0 && x0 + ins.operands[2] * side / 255 >= side && y0 + ins.operands[3] * side / 255 >= side;
 }
 
 bool setsCamera(uint8_t kind) {
@@ -210,7 +195,8 @@ private:
             const int64_t end = e.time.totalMs() + c.duration.totalMs();
             if (end > showTempo::showEndMs && e.time.totalMs() <= showTempo::showEndMs)
                 diags_.warn(c.where, std::string(COMMANDS[c.kind].name) + " runs until " + std::to_string(end) +
-                                         " ms, past the end of the show at 154000 ms: it never finishes");
+                                         " ms, past the end of the show at " + std::to_string(showTempo::showEndMs) +
+                                         " ms: it never finishes");
         }
     }
 };
