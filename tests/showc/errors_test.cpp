@@ -1,6 +1,8 @@
 // Malformed sources: each must stop the build with the message and the position an author needs.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "showc_test_support.h"
 
 namespace {
@@ -113,6 +115,125 @@ TEST(Errors, EachMalformedSourceNamesItsPositionAndWhatWasExpected) {
         EXPECT_EQ(error.rfind(std::string(bad.position) + ": error: ", 0), 0u) << bad.source << "\n-> " << error;
         EXPECT_NE(error.find(bad.message), std::string::npos) << bad.source << "\n-> " << error;
     }
+}
+
+// Sources too large to write out: each built by a small generator, each past a limit by one.
+struct OverLimit {
+    const char* what;
+    showc_test::Files (*files)();
+    const char* position;
+    const char* message;
+};
+
+showc_test::Files manyPaths(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "path q" + std::to_string(i) + "\n";
+    return {{"main.show", text + "scene a\nend\nscene b\nend\nscene c\nend\n"}};
+}
+
+// 16 files, each including the next three times: 3^15 loads unless the inclusions are counted.
+showc_test::Files fanningIncludes() {
+    showc_test::Files files;
+    for (int i = 0; i < 16; ++i) {
+        const std::string next = "f" + std::to_string(i + 1) + ".show";
+        files[i ? "f" + std::to_string(i) + ".show" : "main.show"] =
+            i < 15 ? "include \"" + next + "\"\ninclude \"" + next + "\"\ninclude \"" + next + "\"\n" : "# leaf\n";
+    }
+    return files;
+}
+
+// A file of 1 MB included again and again: each inclusion counts towards the sources' total.
+showc_test::Files repeatedBigInclude() {
+    std::string include;
+    for (int i = 0; i < 40; ++i) include += "include \"big.show\"\n";
+    return {{"main.show", include}, {"big.show", std::string((1u << 20) - 1, '#') + "\n"}};
+}
+
+showc_test::Files textures(int count, bool lastIsSpare) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "texture t" + std::to_string(i) + " size=32" + (lastIsSpare && i == count - 1 ? " spare" : "") + "\n  ClrAll\nend\n";
+    return {{"main.show", text + "scene a\n  object o SHAPE_TORUS texture=t" + std::to_string(count - 1) + "\nend\n"}};
+}
+
+showc_test::Files objects(int count) {
+    std::string text = "scene big\n";
+    for (int i = 0; i < count; ++i) text += "  object o" + std::to_string(i) + " SHAPE_TORUS\n";
+    return {{"main.show", text + "end\n"}};
+}
+
+const OverLimit OVER_LIMITS[] = {
+    {"257 unnumbered paths", [] { return manyPaths(257); }, "main.show:257:1", "more than 256 paths"},
+    {"an include graph that fans out", fanningIncludes, "f13.show:1:9",
+     "more than 1024 includes in all (a file included again counts again), reached at main.show → f1.show → f2.show"},
+    {"one big file included 40 times", repeatedBigInclude, "main.show:8:9",
+     "the show's sources come to more than 8 MiB in all (a file included again counts again), reached at main.show → "
+     "big.show"},
+    {"a spare 257th texture named by an object", [] { return textures(257, true); }, "main.show:773:32",
+     "texture 't256' is program 257, and only the first 256 have a slot (0-255)"},
+    {"256 objects in a scene", [] { return objects(256); }, "main.show:257:3", "more than 255 objects in scene 'big'"},
+};
+
+TEST(Errors, EachLimitOfALargeSourceIsNamedAtThePlaceItIsPassed) {
+    for (const OverLimit& c : OVER_LIMITS) {
+        auto built = showc_test::buildFiles(c.files());
+        EXPECT_FALSE(built.ok) << c.what;
+        const std::string error = built.firstError();
+        EXPECT_EQ(error.rfind(std::string(c.position) + ": error: ", 0), 0u) << c.what << "\n-> " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << "\n-> " << error;
+    }
+    // One below each limit builds.
+    EXPECT_TRUE(showc_test::buildFiles(manyPaths(256)).ok);
+    EXPECT_TRUE(showc_test::buildFiles(textures(256, false)).ok);
+}
+
+TEST(Errors, AFileIncludedManyTimesIsReadOnce) {
+    int reads = 0;
+    const showlang::SourceLoader loader = [&reads](const std::string& path, std::string& text) {
+        if (path == "part.show") ++reads;
+        text = path == "main.show" ? "include \"part.show\"\ninclude \"part.show\"\ninclude \"part.show\"\n" : "# shared\n";
+        return true;
+    };
+    ShowTables tables;
+    showlang::Diagnostics diags;
+    showlang::compileShow("main.show", tables, diags, loader);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST(Errors, LineEndsOfEveryKindReadTheSameAndKeepTheirNumbers) {
+    const std::string lf = "# lf\nscene a\n  object o SHAPE_TORUS\nend\nat bar 1\n  SetScn scene=a\nend\n";
+    auto reference = showc_test::buildText(lf);
+    ASSERT_TRUE(reference.ok) << reference.firstError();
+    for (const char* end : {"\r\n", "\r"}) {
+        std::string text = lf;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + std::strlen(end)))
+            text.replace(at, 1, end);
+        auto built = showc_test::buildText(text);
+        ASSERT_TRUE(built.ok) << built.firstError();
+        EXPECT_EQ(built.tables.scenes, reference.tables.scenes);
+        EXPECT_EQ(built.tables.timeline, reference.tables.timeline);
+        auto broken = showc_test::buildText(text + "banana" + end);
+        EXPECT_EQ(broken.firstError().rfind("main.show:8:1: error: ", 0), 0u) << broken.firstError();
+    }
+    auto bom = showc_test::buildText("\xEF\xBB\xBF" + lf);
+    ASSERT_TRUE(bom.ok) << bom.firstError();
+    EXPECT_EQ(bom.tables.scenes, reference.tables.scenes);
+}
+
+// The author's text comes back in messages; its control bytes must not reach a terminal as codes.
+TEST(Errors, ControlBytesInMessagesAreEscaped) {
+    auto nul = showc_test::buildText(std::string("scene a\n  object o SHAPE_TORUS ") + '\0' + "\nend\n");
+    EXPECT_NE(nul.firstError().find("main.show:2:24: error: unexpected character '\\x00'"), std::string::npos)
+        << nul.firstError();
+    auto utf8 = showc_test::buildText("scene a\n  object o SHAPE_TORUS \xC3\xA9\nend\n");
+    EXPECT_NE(utf8.firstError().find("unexpected character '\\xc3'"), std::string::npos) << utf8.firstError();
+    auto text = showc_test::buildText(
+        "texture t\n  ClrAll\n  TxtOut x=1 y=2 advance=3 text=\"\\x01\\x02\\x1B[2J\\x07W\"\nend\n");
+    ASSERT_TRUE(text.ok) << text.firstError();
+    EXPECT_NE(text.warnings().find("the font has no glyph for \"\\x01\\x02\\x1b[\\x07\""), std::string::npos)
+        << text.warnings();
+    for (const std::string& printed : {nul.firstError(), text.warnings()})
+        for (char c : printed) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << int(c);
 }
 
 TEST(Errors, PositionsInIncludedFilesNameThatFile) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "content/show_tables.h"
 #include "content/table_files.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/image_write.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -93,14 +93,10 @@ bool startDevice(bool gl) {
 
 // The PNG is for looking at: colour only, opaque (most textures leave alpha 0). The raw file keeps
 // all four channels.
-bool writeOutputs(const Options& o) {
+bool writeOutputs(const Options& o, std::string& error) {
     const size_t bytes = bitmapBytes();
     const uint8_t* bitmap = texgen.currentBitmap;
-    if (!o.rawPath.empty()) {
-        std::ofstream raw(o.rawPath, std::ios::binary);
-        raw.write(reinterpret_cast<const char*>(bitmap), static_cast<std::streamsize>(bytes));
-        if (!raw) return false;
-    }
+    if (!o.rawPath.empty() && !writeWholeFile(o.rawPath, bitmap, bytes, error)) return false;
     if (!o.pngPath.empty()) {
         std::vector<uint8_t> rgba(bytes);
         for (size_t i = 0; i < bytes; i += 4) {
@@ -109,7 +105,7 @@ bool writeOutputs(const Options& o) {
             rgba[i + 2] = bitmap[i];
             rgba[i + 3] = 255;
         }
-        if (!writePngRgba(o.pngPath, rgba.data(), texgen.texSide, texgen.texSide)) return false;
+        if (!writePngRgba(o.pngPath, rgba.data(), texgen.texSide, texgen.texSide, error)) return false;
     }
     return true;
 }
@@ -146,8 +142,8 @@ int commandTexture(int argc, char** argv) {
     const uint8_t* cursor = parts.stream;
     for (uint32_t slot = 0; slot < runCount; ++slot)
         cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), parts.opArgCount);
-    if (!writeOutputs(o)) {
-        std::fputs("showc texture: cannot write the output\n", stderr);
+    if (!writeOutputs(o, error)) {
+        std::fprintf(stderr, "showc texture: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -67,6 +67,29 @@ bool lexString(const std::string& s, size_t& i, std::string& out, std::string& e
 
 }  // namespace
 
+std::vector<std::string> sourceLines(const std::string& text) {
+    static constexpr char BOM[] = "\xEF\xBB\xBF";
+    size_t i = text.compare(0, 3, BOM) == 0 ? 3 : 0;
+    std::vector<std::string> lines;
+    while (i < text.size()) {
+        const size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(i));
+            break;
+        }
+        lines.push_back(text.substr(i, end - i));
+        i = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string printableByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string(1, c);
+    static constexpr char HEX[] = "0123456789abcdef";
+    return std::string("\\x") + HEX[u >> 4] + HEX[u & 15];
+}
+
 bool lexLine(const std::string& s, std::vector<Token>& tokens, std::string& error, int& errorColumn) {
     tokens.clear();
     size_t i = 0;
@@ -100,7 +123,7 @@ bool lexLine(const std::string& s, std::vector<Token>& tokens, std::string& erro
             tokens.push_back({kind, s.substr(i, j - i), column});
             i = j;
         } else {
-            error = std::string("unexpected character '") + c + "'";
+            error = "unexpected character '" + printableByte(c) + "'";
             errorColumn = column;
             return false;
         }

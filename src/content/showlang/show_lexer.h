@@ -14,8 +14,17 @@ struct Token {
     int column;        // 1-based
 };
 
+// The lines of a source file. LF, CRLF and a lone CR (old Mac editors) each end a line, so a file
+// saved either way reads the same and keeps its line numbers; a UTF-8 byte-order mark at the start
+// is skipped.
+std::vector<std::string> sourceLines(const std::string& text);
+
 // Returns false with `error` and `errorColumn` set when the line holds something that is no token.
 bool lexLine(const std::string& line, std::vector<Token>& tokens, std::string& error, int& errorColumn);
+
+// A byte as a message shows it: printable ASCII as itself, anything else (control bytes, NUL, bytes
+// of other encodings) as \xNN, so a message never sends raw control codes to a terminal.
+std::string printableByte(char c);
 
 const char* tokenKindName(TokenKind kind);
 // Quotes a string so that lexLine reads it back as the same characters.

@@ -102,7 +102,7 @@ struct Show {
     std::vector<Event> events;
     std::vector<Texture> textures;    // slot order; spare programs last
     std::vector<uint8_t> font;        // empty, or exactly 1285 bytes
-    std::vector<std::string> pathNames;  // 256 entries, empty where unnamed
+    std::vector<std::string> pathNames;  // SPLINE_PATH_COUNT entries, empty where unnamed
     int runTextureCount() const;
 };
 

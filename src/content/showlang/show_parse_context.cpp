@@ -4,6 +4,8 @@
 #include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
 #include "scene/texture_slots.h"
+#include "sequence/paths.h"
+#include "texgen/texture_programs.h"
 
 namespace showlang {
 
@@ -167,11 +169,16 @@ int ParseContext::presetRef(const Token& t, const Line& l) const {
 
 int ParseContext::textureRef(const Token& t, const Line& l) const {
     static const NameMap builtins{{"white", WHITE_SLOT}, {"frame-target", TEX_FINAL_SLOT}};
-    return resolve(textureNames_, t, l, 255, "a texture name", &builtins);
+    const int index = resolve(textureNames_, t, l, TEX_MAX_PROGRAMS - 1, "a texture name", &builtins);
+    // A spare program declared past the 256 that run has a name but no slot to be read from.
+    if (index >= TEX_MAX_PROGRAMS)
+        fail(at(l, t), "texture '" + t.text + "' is program " + std::to_string(index + 1) + ", and only the first " +
+                           std::to_string(TEX_MAX_PROGRAMS) + " have a slot (0-" + std::to_string(TEX_MAX_PROGRAMS - 1) + ")");
+    return index;
 }
 
 int ParseContext::pathRef(const Token& t, const Line& l) const {
-    return resolve(pathNames_, t, l, 255, "a path name");
+    return resolve(pathNames_, t, l, SPLINE_PATH_COUNT - 1, "a path name");
 }
 
 }  // namespace showlang

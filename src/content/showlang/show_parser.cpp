@@ -10,6 +10,7 @@
 #include "content/showlang/show_parse_context.h"
 #include "content/showlang/show_suggest.h"
 #include "platform/file_read.h"
+#include "sequence/paths.h"
 
 namespace showlang {
 
@@ -23,6 +24,10 @@ bool readSourceFile(const std::string& path, std::string& text) {
 namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 16;
+// A file included again counts again, in both limits: they bound the work and memory of include
+// graphs that fan out (16 files each including the next three times would be 3^15 loads).
+constexpr int MAX_INCLUSIONS = 1024;
+constexpr size_t SOURCE_TOTAL_LIMIT = 2 * SOURCE_FILE_LIMIT.maxBytes;
 
 // The loader's reason when it gave one.
 std::string unreadable(const std::string& path, const std::string& reason) {
@@ -49,21 +54,47 @@ public:
 private:
     const SourceLoader& loader_;
     std::vector<std::string> includeStack_;
+    std::map<std::string, std::string> texts_;  // each file read once, however often it is included
+    int inclusions_ = 0;
+    size_t sourceBytes_ = 0;
+
+    // "main.show → a.show → b.show": how a limit's message shows where it was reached.
+    std::string includeChain(const std::string& next) const {
+        std::string chain;
+        for (const std::string& file : includeStack_) chain += file + " → ";
+        return chain + next;
+    }
+
+    const std::string& readOnce(const std::string& path, const SrcPos& from) {
+        auto cached = texts_.find(path);
+        if (cached != texts_.end()) return cached->second;
+        std::string text;
+        if (!loader_(path, text)) fail(from, unreadable(path, text));
+        return texts_.emplace(path, std::move(text)).first->second;
+    }
 
     void loadFile(const std::string& path, const SrcPos& from, int depth) {
         for (const std::string& open : includeStack_)
             if (open == path) fail(from, "'" + path + "' includes itself");
-        if (depth > MAX_INCLUDE_DEPTH) fail(from, "includes nested deeper than 16 files");
-        std::string text;
-        if (!loader_(path, text)) fail(from, unreadable(path, text));
+        if (depth > MAX_INCLUDE_DEPTH)
+            fail(from, "includes nested deeper than " + std::to_string(MAX_INCLUDE_DEPTH) + " files: " +
+                           includeChain(path));
+        if (++inclusions_ > MAX_INCLUSIONS)
+            fail(from, "more than " + std::to_string(MAX_INCLUSIONS) +
+                           " includes in all (a file included again counts again), reached at " + includeChain(path));
+        const std::string& text = readOnce(path, from);
+        sourceBytes_ += text.size();
+        if (sourceBytes_ > SOURCE_TOTAL_LIMIT)
+            fail(from, "the show's sources come to more than " + std::to_string(SOURCE_TOTAL_LIMIT >> 20) +
+                           " MiB in all (a file included again counts again), reached at " + includeChain(path));
         includeStack_.push_back(path);
-        std::istringstream in(text);
-        std::string raw;
-        for (int number = 1; std::getline(in, raw); ++number) {
+        const std::vector<std::string> raw = sourceLines(text);
+        for (size_t n = 0; n < raw.size(); ++n) {
+            const int number = static_cast<int>(n) + 1;
             Line line{path, number, {}};
             std::string error;
             int column = 0;
-            if (!lexLine(raw, line.tokens, error, column)) fail(SrcPos{path, number, column}, error);
+            if (!lexLine(raw[n], line.tokens, error, column)) fail(SrcPos{path, number, column}, error);
             if (line.tokens.empty()) continue;
             const Token& first = line.tokens[0];
             if (first.kind == TokenKind::Word && first.text == "include") {
@@ -165,6 +196,7 @@ private:
     void declareScene(const Line& l) {
         declareName(l, sceneNames_, MAX_SCENES, "scenes");
         show_.scenes.push_back(Scene{});
+        show_.scenes.back().name = l.tokens[1].text;  // early, for the messages of its objects
         objectNames_.emplace_back();
     }
 
@@ -177,11 +209,11 @@ private:
     void declarePath(const Line& l) {
         std::string name = declaredName(l);
         int index = static_cast<int>(pathNames_.size());
-        if (l.tokens.size() > 2) index = intToken(l.tokens[2], l, 0, 255, "a path number 0-255");
+        if (l.tokens.size() > 2) index = intToken(l.tokens[2], l, 0, SPLINE_PATH_COUNT - 1, "a path number 0-" + std::to_string(SPLINE_PATH_COUNT - 1));
+        else if (index >= SPLINE_PATH_COUNT) fail(at(l, 0), "more than " + std::to_string(SPLINE_PATH_COUNT) + " paths");
         if (l.tokens.size() > 3) fail(at(l, 3), "expected the end of the line after the path number");
         if (pathNames_.count(name)) fail(at(l, 1), "path '" + name + "' is declared twice");
         pathNames_[name] = index;
-        show_.pathNames.resize(256);
         show_.pathNames[index] = name;
     }
 
@@ -274,7 +306,7 @@ private:
 
 bool parseShow(const std::string& path, Show& show, Diagnostics& diags, const SourceLoader& loader) {
     show = Show{};
-    show.pathNames.resize(256);
+    show.pathNames.resize(SPLINE_PATH_COUNT);
     ShowParser parser(show, loader);
     bool ok = true;
     try {

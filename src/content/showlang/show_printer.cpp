@@ -13,6 +13,7 @@
 #include "scene/texture_slots.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
+#include "sequence/paths.h"
 
 namespace showlang {
 
@@ -246,7 +247,7 @@ private:
 }  // namespace
 
 void nameForPrinting(Show& show) {
-    show.pathNames.assign(256, "");
+    show.pathNames.assign(SPLINE_PATH_COUNT, "");
     for (const Event& e : show.events)
         for (int i = 0; i < e.storedCommands; ++i) {
             const Command& c = e.commands[i];

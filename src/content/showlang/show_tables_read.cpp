@@ -10,6 +10,7 @@
 #include "content/showlang/show_tables_format.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
+#include "sequence/paths.h"
 
 namespace showlang {
 
@@ -316,7 +317,7 @@ void dropPadding(Show& show) {
 
 bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
     show = Show{};
-    show.pathNames.resize(256);
+    show.pathNames.resize(SPLINE_PATH_COUNT);
     try {
         readScenes(tables.scenes, show, diags);
         Reader m(tables.materials, "materials.bin", diags);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
 #include "content/tempo.h"
 #include "scene/camera.h"
@@ -173,8 +174,12 @@ private:
         for (const TexInstruction& ins : t.instructions) {
             if (!TEX_OPS[ins.opcode].text) continue;
             std::string missing;
+            std::string seen;
             for (char c : ins.text)
-                if (c != ' ' && glyphIndex(c) < 0 && missing.find(c) == std::string::npos) missing += c;
+                if (c != ' ' && glyphIndex(c) < 0 && seen.find(c) == std::string::npos) {
+                    seen += c;
+                    missing += printableByte(c);
+                }
             if (!missing.empty())
                 diags_.warn(ins.where, "the font has no glyph for \"" + missing + "\" (it draws A-Z, 0-9, ! ? . , "
                                        "and spaces; lowercase letters are skipped): write the text in capitals");
