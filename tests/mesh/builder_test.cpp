@@ -129,6 +129,27 @@ TEST_F(BuilderTest, SphereNormalsPointOutwardAndMatchAcrossTheSeam) {
     }
 }
 
+// A closed surface has no crease: where the last row or column repeats the first, its normals are
+// the first's. (The first and last rows lean their U differences diagonally in opposite directions,
+// which left a hard line along a torus before.)
+TEST_F(BuilderTest, ClosedShapesCarryTheFirstRowAndColumnNormalsAcrossTheSeam) {
+    for (uint8_t shape : {SHAPE_TORUS, SHAPE_HEIGHT_TORUS, SHAPE_TUBE}) {
+        SCOPED_TRACE(int(shape));
+        object(0, shape, 64, 64, 64, 16, 12);  // 16 columns, 12 rows
+        buildMesh();
+        const bool closedRows = shape != SHAPE_TUBE;  // a tube's rows run from one open end to the other
+        for (int j = 0; j <= 16; ++j) {
+            const GridPoint &first = grid(0, j), &last = grid(12, j);
+            if (closedRows) EXPECT_POINT_NEAR((Point3{last.nx, last.ny, last.nz}), first.nx, first.ny, first.nz, 0) << j;
+            else EXPECT_GT(std::fabs(last.x - first.x) + std::fabs(last.y - first.y) + std::fabs(last.z - first.z), 0.1);
+        }
+        for (int i = 0; i <= 12; ++i) {
+            const GridPoint &first = grid(i, 0), &last = grid(i, 16);
+            EXPECT_POINT_NEAR((Point3{last.nx, last.ny, last.nz}), first.nx, first.ny, first.nz, 0) << i;
+        }
+    }
+}
+
 TEST_F(BuilderTest, OpenShapesTakeTheBackwardDifferenceInTheLastColumn) {
     // A plane bent by a shear: the last column's normal continues the surface, not the next row's start.
     object(0, SHAPE_PLANE, 64, 64, 0, 4, 4);
