@@ -18,6 +18,7 @@ const BadSource BAD_SOURCES[] = {
     {"scene a\n  object o SHAPE_TORUS pos=1,0w,0w\nend\n", "main.show:2:28",
      "expected a length in world units (like 1.5w) or stored units (like 96u), found '1'"},
     {"scene a\n  object o SHAPE_TORUS size=0.3w,1w,1w\nend\n", "main.show:2:29", "whole number of stored units"},
+    {"scene a\n  object o SHAPE_TORUS size=1w,1w\nend\n", "main.show:2:24", "expected three lengths x,y,z after 'size='"},
     {"scene a\n  object o SHAPE_TORUS pos=600w,0w,0w\nend\n", "main.show:2:28", "a length from -512w"},
     {"scene a\n  object o SHAPE_TORUSS\nend\n", "main.show:2:12", "expected a shape name like SHAPE_TORUS"},
     {"scene a\n  object o SHAPE_TORUS colour=1\nend\n", "main.show:2:24", "unknown setting 'colour' for an object"},
@@ -287,7 +288,15 @@ const Warned WARNED[] = {
     {"scene a\n  object b SHAPE_BILLBOARD material=lit\nend\nat bar 1\n  SetNorm object=a.b normMode=back\nend\n", "",
      ""},
     // Modifiers may turn a shape round: no warning when that is not sure.
-    {"scene a\n  object b SHAPE_BILLBOARD material=lit\n    mod Bulge\nend\n", "", ""},
+    {"scene a\n  object s SHAPE_SCREEN_RECT material=lit normals=back\n    mod FlipX\nend\n", "", ""},
+    // A billboard always faces the viewer: modifiers and paths move only its centre, and a slide turns
+    // it only when the source's size has the other sign.
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\n    mod Bulge\n    mod FlipX\nend\n", "main.show:8:3",
+     "object 'a.b' has normals=front, which culls the side the camera sees"},
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\n  object c SHAPE_BILLBOARD size=2w,2w,1w\nend\n"
+     "at bar 1\n  SldObj dest=a.b src=a.c for 1 bar\nend\n", "main.show:8:3", "object 'a.b' has normals=front"},
+    {"scene a\n  object b SHAPE_BILLBOARD material=lit\n  object c SHAPE_BILLBOARD size=-2w,2w,1w normals=front\nend\n"
+     "at bar 1\n  SldObj dest=a.b src=a.c for 1 bar\nend\n", "", ""},
     // Every preset (and the start-up camera) looks from above the plane: back culls it.
     {"scene a\n  object f SHAPE_PLANE pos=0w,0w,-1w material=lit normals=back\nend\n", "main.show:8:3",
      "culls the side every camera preset of the show looks at"},

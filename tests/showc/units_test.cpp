@@ -64,6 +64,14 @@ TEST(Units, LengthsColoursAndCameraValues) {
     EXPECT_EQ(column(14), 13);                                       // SHAPE_TORUS
 }
 
+// Fog reads only its start and end: its size may be written with two values.
+TEST(Units, FogTakesTwoSizes) {
+    auto two = showc_test::buildText("scene a\n  object f SHAPE_FOG size=12u,48u\nend\n");
+    auto three = showc_test::buildText("scene a\n  object f SHAPE_FOG size=12u,48u,0u\nend\n");
+    ASSERT_TRUE(two.ok) << two.firstError();
+    EXPECT_EQ(two.tables.scenes, three.tables.scenes);
+}
+
 TEST(Units, DefaultsAreWhatAnAuthorExpects) {
     auto built = showc_test::buildText("scene a\n  object o SHAPE_TORUS\n  object l SHAPE_DIR_LIGHT\nend\n");
     ASSERT_TRUE(built.ok);

@@ -71,9 +71,11 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
         seen.add(a);
         const std::string& k = a.key;
         if (k == "pos" || k == "size") {
-            expectCount(a, 3, "three lengths x,y,z");
+            // Fog reads only its start and end depths: its size may leave out the third value.
+            if (!(k == "size" && shape == SHAPE_FOG && a.values.size() == 2)) expectCount(a, 3, "three lengths x,y,z");
             auto& field = k == "pos" ? o.pos : o.size;
-            for (int i = 0; i < 3; ++i) field[i] = lengthToken(a.values[i], l);
+            for (size_t i = 0; i < a.values.size(); ++i) field[i] = lengthToken(a.values[i], l);
+            if (a.values.size() == 2) field[2] = 0;
         } else if (k == "grid" || k == "repeat") {
             expectCount(a, 1, "columns x rows, like 32x16");
             int u, v;

@@ -10,9 +10,17 @@ constexpr SettingNote RADII = {"size", LENGTHS, "radii along x, y and z; z is th
 constexpr SettingNote TUBE_SIZE = {"size", LENGTHS, "radius along x, radius along y, half-length along z"};
 constexpr SettingNote ROUND_GRID = {"grid", "columns x rows", "columns around, rows from pole to pole (row 0 at +z)"};
 constexpr SettingNote TUBE_GRID = {"grid", "columns x rows", "columns around, rows along the axis from -z to +z"};
-constexpr SettingNote HEIGHT = {"material", "material name",
-                                "its height texture (blue channel, one texel per grid point, at least as large "
-                                "as the grid) and height-amount push the surface out"};
+// A = the material's height-amount (0-255), h = the height texture's blue channel (0-255) at the point,
+// one texel per grid point; sizes and displacements in stored units.
+#define HEIGHT_NOTE(formula)                                                                           \
+    {"material", "material name",                                                                     \
+     "its height texture (blue channel h, one texel per grid point, at least as large as the grid) and " \
+     "height-amount A (0-255) push the surface out: " formula " stored units"}
+constexpr SettingNote HEIGHT_RADII = HEIGHT_NOTE("each radius grows by A x sizeX x h / 256");
+constexpr SettingNote HEIGHT_PLANE = HEIGHT_NOTE("raised by A x sizeX x h / 16384");
+constexpr SettingNote HEIGHT_TORUS = HEIGHT_NOTE("each tube half-width grows by A x sizeX x h x sizeZ / (16384 x 64)");
+constexpr SettingNote HEIGHT_BOX = HEIGHT_NOTE("each face moves by A x h x s / 720, s the half-size along its normal");
+#undef HEIGHT_NOTE
 constexpr SettingNote BOX_SIZE = {"size", LENGTHS, "half-sizes along x, y and z"};
 constexpr SettingNote BOX_GRID = {"grid", "columns x rows", "grid of each of the six faces"};
 constexpr SettingNote UNUSED_GRID = {"grid", "0x0", "not used"};
@@ -34,12 +42,12 @@ const EntryNote SHAPE_NOTES[] = {
     /* 5 */ {"SHAPE_HEIGHT_PLANE", "ground in the x-z plane, raised toward -y (up) by the height texture",
              {{"size", LENGTHS, "half-width along x, half-depth along z; z unused"},
               {"grid", "columns x rows", "columns from +x to -x, rows from -z to +z"},
-              HEIGHT}},
-    /* 6 */ {"SHAPE_HEIGHT_ELLIPSOID", "ellipsoid whose radii grow by the height texture", {RADII, ROUND_GRID, HEIGHT}},
-    /* 7 */ {"SHAPE_HEIGHT_TUBE", "open tube whose radius grows by the height texture", {TUBE_SIZE, TUBE_GRID, HEIGHT}},
+              HEIGHT_PLANE}},
+    /* 6 */ {"SHAPE_HEIGHT_ELLIPSOID", "ellipsoid whose radii grow by the height texture", {RADII, ROUND_GRID, HEIGHT_RADII}},
+    /* 7 */ {"SHAPE_HEIGHT_TUBE", "open tube whose radius grows by the height texture", {TUBE_SIZE, TUBE_GRID, HEIGHT_RADII}},
     /* 8 */ {"SHAPE_BOX", "box of six faces, each a full grid with its own texture", {BOX_SIZE, BOX_GRID}},
-    /* 9 */ {"SHAPE_BOX_OUT", "box whose faces are pushed out by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT}},
-    /* 10 */ {"SHAPE_BOX_IN", "box whose faces are pushed in by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT}},
+    /* 9 */ {"SHAPE_BOX_OUT", "box whose faces are pushed out by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT_BOX}},
+    /* 10 */ {"SHAPE_BOX_IN", "box whose faces are pushed in by the height texture", {BOX_SIZE, BOX_GRID, HEIGHT_BOX}},
     /* 11 */ {"SHAPE_SCREEN_RECT",
               "rectangle fixed on the screen at the target's depth, ignoring the camera, drawn without depth "
               "test; normals=front shows it, back hides it",
@@ -55,7 +63,7 @@ const EntryNote SHAPE_NOTES[] = {
                {"grid", "columns x rows", "columns around the tube, rows around the ring (at least 2, rounded down "
                                           "to even); u around the tube, v around the ring"}}},
     /* 14 */ {"SHAPE_HEIGHT_TORUS", "torus whose tube grows by the height texture",
-              {{"size", LENGTHS, "as SHAPE_TORUS"}, {"grid", "columns x rows", "as SHAPE_TORUS"}, HEIGHT}},
+              {{"size", LENGTHS, "as SHAPE_TORUS"}, {"grid", "columns x rows", "as SHAPE_TORUS"}, HEIGHT_TORUS}},
     /* 15 */ {"SHAPE_DIR_LIGHT",
               "directional light shining from its position toward the scene's origin; colours from its material "
               "(diffuse, ambient, specular); at most 8 lights per scene",
@@ -82,12 +90,14 @@ const EntryNote SHAPE_NOTES[] = {
                {"preset", "preset name or 0-255 (stored in pos Y)", "its camera; saved (255) keeps the current one"}}},
     /* 21 */ {"SHAPE_FOG",
               "linear fog in its material's ambient colour for every object drawn after it in the frame",
-              {{"size", "two stored values (not world lengths)",
+              {{"size", "two stored values (not world lengths); a third is accepted and not used",
                 "fog starts at depth sizeX x camera scale / 3 and is full at sizeY x camera scale / 3 view units "
                 "from the eye (the target is 4 view units away); size=12u,48u at scale 1 starts at the target"}}},
     /* 22 */ {"SHAPE_BILLBOARD",
               "flat rectangle centred on its position that always faces the viewer, sized by the camera scale; "
-              "normals=back shows it, front never; its texture appears mirrored left to right",
+              "normals=back shows it, front never; its texture appears mirrored left to right. Modifiers move "
+              "only its centre: Scale, turns and flips do not change its size or facing, which is size x the "
+              "camera scale",
               {FLAT_SIZE, FLAT_GRID}},
     /* 23 */ {"SHAPE_DOME",
               "the +z half of an ellipsoid: pole at +z, rim in the x-y plane; seen from -z with normals=back, a "

@@ -175,8 +175,10 @@ const EntryNote TEX_OP_NOTES[] = {
                {"gainB", "0-255, 128 is 1", "blue gain"}}},
     /* 50 */ {"HueBrt", "hue rotation, brightness and gain; 128,128,128 changes nothing",
               {{"hue", "0-255, 128 keeps the hue (avoid 0-3, 85-88, 170-173)", "hue rotation"},
-               {"brightness", "0-255, 128 neutral, 2 levels per unit", "brightness offset"},
-               {"gain", "0-255, 128 is 1", "gain"}}},
+               {"brightness", "0-255, 128 neutral; at gain 128 each unit moves the result by 4 levels (gain / 32 in general)",
+                "brightness offset: out = (v + 4 x (brightness - 128)) x gain / 128, clamped to 0-255, v the "
+                "hue-rotated channel"},
+               {"gain", "0-255, 128 is 1", "gain: scales the result by gain / 128"}}},
     /* 51 */ {"SinRgb", "each channel mapped through a sine (psychedelic colour bands)",
               {{"freqR", "0-255", "red frequency"},
                {"freqG", "0-255", "green frequency"},

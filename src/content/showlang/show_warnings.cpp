@@ -68,6 +68,7 @@ private:
     Diagnostics& diags_;
     std::set<int> slidMaterials_;                       // destinations of SldMat
     std::set<std::pair<int, int>> movedObjects_;        // destinations of SldObj, SplineObj
+    std::map<std::pair<int, int>, std::set<std::pair<int, int>>> slideSources_;  // SldObj: destination -> sources
     std::map<std::pair<int, int>, std::set<int>> normModes_;  // modes SetNorm gives an object
     bool cameraFromObjects_ = false;                    // CamCap puts the camera where objects are
 
@@ -76,7 +77,10 @@ private:
             for (int i = 0; i < e.commandCount; ++i) {
                 const Command& c = e.commands[i];
                 if (c.kind == CMD_SLD_MAT) slidMaterials_.insert(c.ops[0]);
-                if (c.kind == CMD_SLD_OBJ) movedObjects_.insert({c.ops[0], c.ops[1]});
+                if (c.kind == CMD_SLD_OBJ) {
+                    movedObjects_.insert({c.ops[0], c.ops[1]});
+                    slideSources_[{c.ops[0], c.ops[1]}].insert({c.ops[2], c.ops[3]});
+                }
                 if (c.kind == CMD_SPLINE_OBJ) movedObjects_.insert({c.ops[0], c.ops[1]});
                 if (c.kind == CMD_SET_NORM) normModes_[{c.ops[0], c.ops[1]}].insert(c.ops[2]);
                 if (c.kind == CMD_CAM_CAP) cameraFromObjects_ = true;
@@ -111,12 +115,11 @@ private:
                                  "', whose diffuse, specular and ambient colours are all zero: it draws black");
     }
 
-    Facing facing(const Object& o) const {
+    Facing screenRectFacing(const Object& o) const {
         const long sizeSign = long(o.size[0]) * o.size[1];
         if (sizeSign == 0 || !o.modifiers.empty()) return Facing::Unknown;
         const bool mirrored = sizeSign < 0;
         if (o.shape == SHAPE_SCREEN_RECT) return mirrored ? Facing::BackShows : Facing::FrontShows;
-        if (o.shape == SHAPE_BILLBOARD) return mirrored ? Facing::FrontShows : Facing::BackShows;
         return Facing::Unknown;
     }
 
@@ -149,11 +152,37 @@ private:
         return above != (sizeSign < 0) ? Facing::FrontShows : Facing::BackShows;
     }
 
+    // Modifiers and paths move only a billboard's centre, so they cannot turn it; a slide takes the
+    // source's size, which turns it only when the sign of sizeX x sizeY changes.
+    Facing billboardFacing(const Object& o, int scene, int index) const {
+        const long sign = long(o.size[0]) * o.size[1];
+        if (sign == 0) return Facing::Unknown;
+        auto sources = slideSources_.find({scene, index});
+        if (sources != slideSources_.end())
+            for (const auto& [srcScene, srcObject] : sources->second) {
+                const Object* src = objectAt(srcScene, srcObject);
+                if (!src || slideSources_.count({srcScene, srcObject})) return Facing::Unknown;
+                if ((long(src->size[0]) * src->size[1] > 0) != (sign > 0)) return Facing::Unknown;
+            }
+        return sign < 0 ? Facing::FrontShows : Facing::BackShows;
+    }
+
+    const Object* objectAt(int scene, int index) const {
+        if (scene >= static_cast<int>(show_.scenes.size())) return nullptr;
+        const Scene& s = show_.scenes[scene];
+        return index < static_cast<int>(s.objects.size()) ? &s.objects[index] : nullptr;
+    }
+
+    Facing facingOf(const Object& o, int scene, int index) const {
+        if (o.shape == SHAPE_BILLBOARD) return billboardFacing(o, scene, index);
+        if (movedObjects_.count({scene, index})) return Facing::Unknown;
+        return o.shape == SHAPE_PLANE ? planeFacing(o) : screenRectFacing(o);
+    }
+
     void warnCulled(const Scene& s, int scene, int index) {
         const Object& o = s.objects[index];
         if (!shapeTraits(o.shape).flat) return;
-        if (movedObjects_.count({scene, index})) return;
-        const Facing f = o.shape == SHAPE_PLANE ? planeFacing(o) : facing(o);
+        const Facing f = facingOf(o, scene, index);
         if (f == Facing::Unknown) return;
         const uint8_t culling = f == Facing::FrontShows ? NORM_BACK : NORM_FRONT;
         std::set<int> modes{o.normMode};
