@@ -2,6 +2,8 @@
 // holds other things, inputs that are directories, devices, pipes or too large, and probe times that
 // are not numbers in the show. Each run is the built program with its exit code and its stderr.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +205,34 @@ TEST_F(CommandTest, UnreadableInputsAreRefusedWithTheirNameAndWhy) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
+// The summary of a mesh agrees with the mesh it summarises, and both say which space they are in.
+TEST_F(CommandTest, ProbeMeshSummaryAgreesWithTheVertices) {
+    const std::string mesh = "probe mesh " + tables("t").string() + " --scene 0 --object 2 --time 1";
+    const Outcome full = run(scratch, "showc", mesh), summary = run(scratch, "showc", mesh + " --summary");
+    ASSERT_EQ(full.exit, 0) << full.err;
+    ASSERT_EQ(summary.exit, 0) << summary.err;
+    const auto vertices = nlohmann::json::parse(full.out), s = nlohmann::json::parse(summary.out);
+    const auto& list = vertices["vertices"];
+    ASSERT_GT(list.size(), 0u);
+    EXPECT_EQ(s["vertexCount"], list.size());
+    EXPECT_EQ(s["primitiveCount"], vertices["primitiveCount"]);
+    EXPECT_EQ(s["space"], vertices["space"]);
+    EXPECT_NE(s["space"].get<std::string>().find("origin at the camera's target"), std::string::npos);
+    for (int axis = 0; axis < 3; ++axis) {
+        float low = list[0][axis], high = low, normalLow = list[0][3 + axis], normalHigh = normalLow;
+        for (const auto& v : list) {
+            low = std::min(low, v[axis].get<float>()), high = std::max(high, v[axis].get<float>());
+            normalLow = std::min(normalLow, v[3 + axis].get<float>());
+            normalHigh = std::max(normalHigh, v[3 + axis].get<float>());
+        }
+        EXPECT_EQ(s["bounds"]["min"][axis], low);
+        EXPECT_EQ(s["bounds"]["max"][axis], high);
+        EXPECT_EQ(s["normals"]["min"][axis], normalLow);
+        EXPECT_EQ(s["normals"]["max"][axis], normalHigh);
+    }
+    EXPECT_NEAR(s["normals"]["length"][1].get<float>(), 1.0f, 1e-5);
 }
 
 TEST_F(CommandTest, ProbeNumbersOutsideTheShowAreRefusedWithTheirRange) {

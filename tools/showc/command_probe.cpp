@@ -1,6 +1,9 @@
 // showc probe mesh|state: the show's state without drawing. `state` lives in probe_state.cpp; this
 // file dispatches and answers `mesh`: run the director to a show time, then build one object's mesh
 // as that frame would and print it as JSON.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,7 +29,12 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* MESH_USAGE = "usage: showc probe mesh DIR --scene S --object I [--time SEC] [--fps N]";
+constexpr const char* MESH_USAGE =
+    "usage: showc probe mesh DIR --scene S --object I [--time SEC] [--fps N] [--summary]";
+// Where buildMesh leaves the vertices: the device coordinates the fixed view matrix turns into view space.
+constexpr const char* MESH_SPACE =
+    "device coordinates: origin at the camera's target, x to the right of the screen, y along the line of "
+    "sight away from the eye (the eye at y = -4), z down the screen; view units (world units x camera scale)";
 constexpr double ANIM_PHASE_RATE = 0.0030679618939757347;  // radians per tick, as the frame takes it
 
 struct MeshOptions {
@@ -35,6 +43,7 @@ struct MeshOptions {
     int object = -1;
     double seconds = 0;
     int fps = 60;
+    bool summary = false;  // counts and ranges instead of every vertex
 };
 
 int usageError(const std::string& message) {
@@ -59,6 +68,8 @@ bool parseOptions(int argc, char** argv, MeshOptions& o, std::string& error) {
             if (!parseNumber("--fps", value, FRAME_RATE_RANGE, o.fps, error)) return false;
         } else if (arg == "--time") {
             if (!parseNumber("--time", value, SHOW_TIME_RANGE, o.seconds, error)) return false;
+        } else if (arg == "--summary") {
+            o.summary = true;
         } else if (arg.rfind("--", 0) != 0 && o.dir.empty()) {
             o.dir = arg;
         } else {
@@ -91,7 +102,32 @@ json meshJson() {
         const MeshVertex& v = meshVertices[k];
         vertices.push_back(json::array({v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}));
     }
-    return {{"primitiveCount", primitiveCount}, {"vertices", vertices}};
+    return {{"space", MESH_SPACE}, {"primitiveCount", primitiveCount}, {"vertices", vertices}};
+}
+
+// Per component: the smallest and largest of `value(vertex)[0..2]`, and of its length.
+template <typename Value>
+json rangeJson(Value value) {
+    const int count = 3 * primitiveCount;
+    if (count == 0) return nullptr;
+    float low[4], high[4];
+    for (int k = 0; k < count; ++k) {
+        const std::array<float, 3> c = value(meshVertices[k]);
+        const float v[4] = {c[0], c[1], c[2], std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2])};
+        for (int i = 0; i < 4; ++i) {
+            low[i] = k ? std::min(low[i], v[i]) : v[i];
+            high[i] = k ? std::max(high[i], v[i]) : v[i];
+        }
+    }
+    return {{"min", {low[0], low[1], low[2]}}, {"max", {high[0], high[1], high[2]}}, {"length", {low[3], high[3]}}};
+}
+
+json meshSummaryJson() {
+    return {{"space", MESH_SPACE},
+            {"primitiveCount", primitiveCount},
+            {"vertexCount", 3 * primitiveCount},
+            {"bounds", rangeJson([](const MeshVertex& v) { return std::array<float, 3>{v.x, v.y, v.z}; })},
+            {"normals", rangeJson([](const MeshVertex& v) { return std::array<float, 3>{v.nx, v.ny, v.nz}; })}};
 }
 
 int probeMesh(int argc, char** argv) {
@@ -122,9 +158,9 @@ int probeMesh(int argc, char** argv) {
     selectObject(static_cast<uint8_t>(options.object));
     buildMesh();
     camera.cameraState = saved;
-    const json answer = meshJson();
+    const json answer = options.summary ? meshSummaryJson() : meshJson();
     releaseDevice();
-    std::cout << answer.dump() << '\n';
+    std::cout << answer.dump(options.summary ? 2 : -1) << '\n';
     return 0;
 }
 

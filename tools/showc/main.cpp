@@ -22,7 +22,7 @@ const Command COMMANDS[] = {
      "showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
      "  showc texture DIR --slot K --png OUT.png"},
     {"probe", commandProbe,
-     "showc probe mesh DIR --scene S --object I [--time SEC] [--fps N]\n"
+     "showc probe mesh DIR --scene S --object I [--time SEC] [--fps N] [--summary]\n"
      "  showc probe state DIR --times T1,T2,... [--fps N]"},
 };
 
