@@ -32,8 +32,17 @@ arrange
 end
 )";
 
-TEST(SongParser, ReadsNotesHoldsChordsAndHits) {
-    Song song = parseSong(smallSong);
+// The same song with its lines ended as another system writes them.
+std::string withLineEnds(const std::string& text, const std::string& lineEnd) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? lineEnd : std::string(1, c);
+    return out;
+}
+
+class LineEnds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LineEnds, ReadNotesHoldsChordsAndHits) {
+    Song song = parseSong(withLineEnds(smallSong, GetParam()));
     EXPECT_EQ(song.bpm, 120);
     EXPECT_EQ(song.stepsPerBar, 8);
     ASSERT_EQ(song.instruments.size(), 2u);
@@ -57,7 +66,13 @@ TEST(SongParser, ReadsNotesHoldsChordsAndHits) {
         EXPECT_EQ(p.notes[i].pitch, expected[i].pitch) << i;
         EXPECT_DOUBLE_EQ(p.notes[i].velocity, expected[i].velocity) << i;
     }
+    EXPECT_EQ(song.arrangement.at(1).line, 17);  // line numbers count every kind of line end
 }
+
+INSTANTIATE_TEST_SUITE_P(SongParser, LineEnds, ::testing::Values("\n", "\r\n", "\r"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param) == "\n" ? "LF" : std::string(p.param) == "\r" ? "CR" : "CRLF";
+                         });
 
 TEST(SongParser, LongPatternsFollowTheBarGrid) {
     Song song = parseSong(smallSong);
@@ -85,6 +100,9 @@ struct BadSong {
 
 const BadSong badSongs[] = {
     {"unknown statement", "tempo 125\nvolume 3\n", 2, 1, "unknown statement"},
+    {"line ended by CR", "# a comment\rtempo 125\rvolume 3\r", 3, 1, "unknown statement"},
+    {"lines ended by CR, CRLF and LF", "tempo 125\r\n\r\rinstrument a\n  gain -3\r  pan 2\r\nend\r\n", 6, 7,
+     "outside"},
     {"tempo out of range", "tempo 1000\n", 1, 7, "tempo must be"},
     {"bad number", "instrument a\n  cutoff fast\nend\n", 2, 10, "expected a number"},
     {"value out of range", "instrument a\n  attack 0.1 sustain 2\nend\n", 2, 22, "outside"},

@@ -25,10 +25,10 @@ std::vector<Token> tokenize(std::string_view line) {
     std::vector<Token> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         if (i >= line.size() || line[i] == '#') break;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
         out.push_back({line.substr(start, i - start), int(start) + 1});
     }
     return out;
@@ -105,10 +105,12 @@ int Parser::bar(const Token& t) const {
     return v;
 }
 
+// Songs saved on any system read alike: LF, CRLF and a lone CR each end a line, so the line numbers
+// in messages are the ones an editor shows.
 Song Parser::parse(std::string_view text) {
     size_t pos = 0;
     while (pos <= text.size()) {
-        size_t eol = text.find('\n', pos);
+        size_t eol = text.find_first_of("\r\n", pos);
         if (eol == std::string_view::npos) eol = text.size();
         ++line_;
         std::vector<Token> toks = tokenize(text.substr(pos, eol - pos));
@@ -117,7 +119,7 @@ Song Parser::parse(std::string_view text) {
             else if (block_ == Block::none) statement(toks);
             else blockLine(toks);
         }
-        pos = eol + 1;
+        pos = eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1);
     }
     finish();
     return std::move(song_);
