@@ -141,7 +141,10 @@ const BadSong badSongs[] = {
      "a chord has at most 16 notes"},
     {"sections going backwards", "section 8 Later\nsection 4 Earlier\n", 2, 9, "sections must go forwards"},
     {"tail that is not a number", "tail nan\n", 1, 6, "expected a number"},
-    {"automation to infinity", "instrument a\nend\nautomate a volume 0:inf\n", 3, 19, "expected a number"},
+    {"automation to infinity", "instrument a\nend\nautomate a volume 0:inf\n", 3, 21, "expected a number"},
+    // from_chars reads "nan" as a number; no range holds it.
+    {"setting that is not a number", "instrument a\n  cutoff nan\nend\n", 2, 10, "value nan outside 20 .. 20000"},
+    {"master setting that is not a number", "master\n  ceiling nan\nend\n", 2, 11, "value nan outside -20 .. 0"},
 };
 
 class MalformedSong : public ::testing::TestWithParam<BadSong> {};
@@ -164,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedSong, ::testing::ValuesIn(badSongs),
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A curve stands in for an instrument setting while it runs, so each point is refused exactly as that
+// setting would refuse the value, at the value's line and column.
+TEST(SongParser, AutomationPointsHaveTheRangeOfTheSettingTheyReplace) {
+    const struct {
+        const char* target;
+        const char* setting;
+        const char* point;
+        const char* message;
+    } cases[] = {
+        {"volume", "gain", "1e300", "value 1e+300 outside -80 .. 24"},
+        {"volume", "gain", "-81", "value -81 outside -80 .. 24"},
+        {"reverb", "reverb", "1e30", "value 1e+30 outside 0 .. 1"},
+        {"resonance", "resonance", "-0.5", "value -0.5 outside 0 .. 1"},
+        {"cutoff", "cutoff", "19", "value 19 outside 20 .. 20000"},
+        {"cutoff", "cutoff", "20001", "value 20001 outside 20 .. 20000"},
+    };
+    auto refusal = [](const std::string& text, int line, int column) {
+        try {
+            parseSong(text);
+            ADD_FAILURE() << "parsed without error";
+        } catch (const SongError& e) {
+            EXPECT_EQ(e.line, line);
+            EXPECT_EQ(e.column, column);
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.point);
+        const std::string curve = std::string("instrument a\nend\nautomate a ") + c.target + " 2.5:" + c.point + "\n";
+        const std::string message = refusal(curve, 3, int(std::string(c.target).size()) + 17);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(message, refusal(std::string("instrument a\n  ") + c.setting + " " + c.point + "\nend\n", 2,
+                                   int(std::string(c.setting).size()) + 4));
+    }
+    // The edges of each range are values the setting takes.
+    EXPECT_NO_THROW(parseSong("instrument a\nend\nautomate a volume 0:-80 1:24\nautomate a cutoff 0:20 1:20000\n"
+                              "automate a reverb 0:0 1:1\nautomate a resonance 0:0 1:1\n"));
+}
 
 // Songs that ask for more than a 154-second song can hold, built in code because they are long.
 TEST(SongParser, SizesPastTheLongestSongAreRefusedWithTheirLine) {
