@@ -1,5 +1,5 @@
 // synth as a user runs it, on outputs that cannot be written (a full disk, a file-size limit, a
-// missing folder). Each run is the built program in a child
+// missing folder) and outputs that would replace its input. Each run is the built program in a child
 // process, with its exit code, its stderr and the files it left.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -131,6 +131,43 @@ TEST_F(SynthCommand, AFailedWriteLeavesNothingUnderTheNameAsked) {
     const fs::path written = root / "written";
     EXPECT_EQ(readFile(written / "out.ogg").substr(0, 4), "OggS");
     EXPECT_EQ(fs::file_size(written / "out.wav"), 44u + 4u * 84672u + 4u * 13230u);  // a bar and the 0.3 s tail
+}
+
+// An output that is the song, by any spelling or link, or that is the other output, is refused
+// before anything is rendered or written.
+TEST_F(SynthCommand, AnOutputThatIsAnInputIsRefused) {
+    const fs::path dir = freshDir("clash");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("small.song", dir / "link.ogg");
+    fs::create_hard_link(dir / "small.song", dir / "hard.ogg");
+    const std::vector<std::string> before = filesIn(dir);
+    const struct {
+        std::vector<std::string> outputs;
+        const char* message;
+    } cases[] = {
+        {{"-o", "small.song"}, "synth: small.song is the song being read; write to another file\n"},
+        {{"-o", "./small.song"}, "synth: ./small.song is the song being read; write to another file\n"},
+        {{"-o", "sub/../small.song"}, "synth: sub/../small.song is the song being read; write to another file\n"},
+        {{"-o", "link.ogg"}, "synth: link.ogg is the song being read; write to another file\n"},
+        {{"-o", "hard.ogg"}, "synth: hard.ogg is the song being read; write to another file\n"},
+        {{"-o", "out.ogg", "--wav", "small.song"}, "synth: small.song is the song being read; write to another file\n"},
+        {{"-o", "earlier.ogg", "--wav", "./earlier.ogg"}, "synth: -o earlier.ogg and --wav ./earlier.ogg are the same file\n"},
+        {{"-o", "out.ogg", "--wav", "out.ogg"}, "synth: -o out.ogg and --wav out.ogg are the same file\n"},
+        {{"-o", "sub/../out.ogg", "--wav", "./out.ogg"}, "synth: -o sub/../out.ogg and --wav ./out.ogg are the same file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs[1] + (c.outputs.size() > 2 ? " " + c.outputs[3] : ""));
+        std::vector<std::string> args{"render", "small.song"};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        const Outcome run = runSynth(dir, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(filesIn(dir), before);
+        EXPECT_EQ(readFile(dir / "small.song"), SMALL_SONG);
+        EXPECT_EQ(readFile(dir / "earlier.ogg"), EARLIER);
+    }
+    // Different names in other folders are different files.
+    EXPECT_EQ(runSynth(dir, {"render", "small.song", "-o", "out.ogg", "--wav", "sub/out.ogg"}).exitCode, 0);
 }
 
 }  // namespace
