@@ -155,6 +155,10 @@ TEST(Limiter, HoldsTheCeilingAndLeavesQuietPartsAlone) {
     // Well before the burst and long after it the signal passes untouched.
     EXPECT_NEAR(bus.left[20000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 20000 / 44100.0), 1e-6);
     EXPECT_NEAR(bus.right[88000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 88000 / 44100.0), 1e-4);
+    // A mix at its loudest from the first sample on has no quiet lead-in for the look-ahead.
+    StereoBus loudStart = sine(200, 4.0, std::numbers::pi / 2, true, true, 0.1);
+    limit(loudStart, 0.5);
+    EXPECT_LE(samplePeakDb(loudStart), synthtest::db(0.5) + 1e-4);
 }
 
 // A mix is finite and under full scale, but the encoders must not turn anything else into undefined
