@@ -1,16 +1,38 @@
 // The song parser on untrusted text: a song parses or is refused with a SongError naming its line;
 // any other exception escapes and counts as a crash. Songs that parse get their clock and, when
-// they are of a length a soundtrack could have, their notes scheduled.
+// they are of a length a soundtrack could have, their notes scheduled. Short songs with automation
+// curves are rendered too, since the curves are only evaluated there (per block of the mix and per
+// control step of each voice), and encoded as WAV: the mix must be finite and under its ceiling.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
+#include <vector>
 
+#include "encode.h"
+#include "loudness.h"
 #include "render.h"
 #include "song_parser.h"
 
 namespace {
 
 constexpr int MAX_SCHEDULED_BARS = 512;
+// A render of this size takes milliseconds: three seconds of audio, a few dozen notes.
+constexpr int64_t MAX_RENDERED_SAMPLES = 3 * 44100;
+constexpr size_t MAX_RENDERED_NOTES = 48;
+
+void checkMix(const synth::Song& song, const synth::StereoBus& mix) {
+    // The limiter's promise, with the tolerance of float rounding.
+    const double ceiling = synth::dbToGain(song.master.ceiling + 1e-3);
+    for (const std::vector<float>* channel : {&mix.left, &mix.right}) {
+        for (size_t i = 0; i < channel->size(); ++i) {
+            if (std::fabs((*channel)[i]) <= ceiling) continue;  // false for NaN too
+            std::fprintf(stderr, "sample %zu is %g, over the ceiling %g\n", i, double((*channel)[i]), ceiling);
+            __builtin_trap();
+        }
+    }
+}
 
 }  // namespace
 
@@ -24,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const synth::SongClock clock(song);
     if (clock.bars > MAX_SCHEDULED_BARS) return 0;
-    (void)clock.totalSamples(song.tail);
-    (void)synth::scheduleNotes(song, clock);
+    const int64_t samples = clock.totalSamples(song.tail);
+    const size_t notes = synth::scheduleNotes(song, clock).size();
+    if (song.automations.empty() || samples > MAX_RENDERED_SAMPLES || notes > MAX_RENDERED_NOTES) return 0;
+    const synth::Rendered rendered = synth::renderSong(song);
+    checkMix(song, rendered.audio);
+    (void)synth::encodeWav(rendered.audio);
     return 0;
 }

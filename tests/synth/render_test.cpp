@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "effects.h"
+#include "encode.h"
 #include "loudness.h"
 #include "params.h"
 #include "render.h"
@@ -153,6 +155,37 @@ TEST(Limiter, HoldsTheCeilingAndLeavesQuietPartsAlone) {
     // Well before the burst and long after it the signal passes untouched.
     EXPECT_NEAR(bus.left[20000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 20000 / 44100.0), 1e-6);
     EXPECT_NEAR(bus.right[88000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 88000 / 44100.0), 1e-4);
+    // A mix at its loudest from the first sample on has no quiet lead-in for the look-ahead.
+    StereoBus loudStart = sine(200, 4.0, std::numbers::pi / 2, true, true, 0.1);
+    limit(loudStart, 0.5);
+    EXPECT_LE(samplePeakDb(loudStart), synthtest::db(0.5) + 1e-4);
+}
+
+// A mix is finite and under full scale, but the encoders must not turn anything else into undefined
+// integer conversions: NaN is encoded as silence, anything past full scale as full scale.
+TEST(Encoders, NonFiniteAndOverloadedSamplesEncodeAsTheirSafeEquals) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float sample, encodedAs;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {inf, 1.0f}, {-inf, -1.0f}, {1e30f, 1.0f}, {-3.0f, -1.0f},
+    };
+    const size_t run = 2000;
+    StereoBus hostile(run * std::size(cases)), safe(hostile.size());
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        for (size_t i = c * run; i < (c + 1) * run; ++i) {
+            hostile.left[i] = cases[c].sample;
+            hostile.right[i] = -cases[c].sample;
+            safe.left[i] = cases[c].encodedAs;
+            safe.right[i] = -cases[c].encodedAs;
+        }
+    }
+    EXPECT_EQ(encodeWav(hostile), encodeWav(safe));
+    std::vector<uint8_t> hostileOgg, safeOgg;
+    ASSERT_EQ(encodeOgg(hostile, hostileOgg), "");
+    ASSERT_EQ(encodeOgg(safe, safeOgg), "");
+    EXPECT_EQ(hostileOgg, safeOgg);
+    EXPECT_GT(safeOgg.size(), 100u);
 }
 
 }  // namespace

@@ -32,8 +32,17 @@ arrange
 end
 )";
 
-TEST(SongParser, ReadsNotesHoldsChordsAndHits) {
-    Song song = parseSong(smallSong);
+// The same song with its lines ended as another system writes them.
+std::string withLineEnds(const std::string& text, const std::string& lineEnd) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? lineEnd : std::string(1, c);
+    return out;
+}
+
+class LineEnds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LineEnds, ReadNotesHoldsChordsAndHits) {
+    Song song = parseSong(withLineEnds(smallSong, GetParam()));
     EXPECT_EQ(song.bpm, 120);
     EXPECT_EQ(song.stepsPerBar, 8);
     ASSERT_EQ(song.instruments.size(), 2u);
@@ -57,7 +66,13 @@ TEST(SongParser, ReadsNotesHoldsChordsAndHits) {
         EXPECT_EQ(p.notes[i].pitch, expected[i].pitch) << i;
         EXPECT_DOUBLE_EQ(p.notes[i].velocity, expected[i].velocity) << i;
     }
+    EXPECT_EQ(song.arrangement.at(1).line, 17);  // line numbers count every kind of line end
 }
+
+INSTANTIATE_TEST_SUITE_P(SongParser, LineEnds, ::testing::Values("\n", "\r\n", "\r"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param) == "\n" ? "LF" : std::string(p.param) == "\r" ? "CR" : "CRLF";
+                         });
 
 TEST(SongParser, LongPatternsFollowTheBarGrid) {
     Song song = parseSong(smallSong);
@@ -85,6 +100,9 @@ struct BadSong {
 
 const BadSong badSongs[] = {
     {"unknown statement", "tempo 125\nvolume 3\n", 2, 1, "unknown statement"},
+    {"line ended by CR", "# a comment\rtempo 125\rvolume 3\r", 3, 1, "unknown statement"},
+    {"lines ended by CR, CRLF and LF", "tempo 125\r\n\r\rinstrument a\n  gain -3\r  pan 2\r\nend\r\n", 6, 7,
+     "outside"},
     {"tempo out of range", "tempo 1000\n", 1, 7, "tempo must be"},
     {"bad number", "instrument a\n  cutoff fast\nend\n", 2, 10, "expected a number"},
     {"value out of range", "instrument a\n  attack 0.1 sustain 2\nend\n", 2, 22, "outside"},
@@ -123,7 +141,10 @@ const BadSong badSongs[] = {
      "a chord has at most 16 notes"},
     {"sections going backwards", "section 8 Later\nsection 4 Earlier\n", 2, 9, "sections must go forwards"},
     {"tail that is not a number", "tail nan\n", 1, 6, "expected a number"},
-    {"automation to infinity", "instrument a\nend\nautomate a volume 0:inf\n", 3, 19, "expected a number"},
+    {"automation to infinity", "instrument a\nend\nautomate a volume 0:inf\n", 3, 21, "expected a number"},
+    // from_chars reads "nan" as a number; no range holds it.
+    {"setting that is not a number", "instrument a\n  cutoff nan\nend\n", 2, 10, "value nan outside 20 .. 20000"},
+    {"master setting that is not a number", "master\n  ceiling nan\nend\n", 2, 11, "value nan outside -20 .. 0"},
 };
 
 class MalformedSong : public ::testing::TestWithParam<BadSong> {};
@@ -146,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedSong, ::testing::ValuesIn(badSongs),
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A curve stands in for an instrument setting while it runs, so each point is refused exactly as that
+// setting would refuse the value, at the value's line and column.
+TEST(SongParser, AutomationPointsHaveTheRangeOfTheSettingTheyReplace) {
+    const struct {
+        const char* target;
+        const char* setting;
+        const char* point;
+        const char* message;
+    } cases[] = {
+        {"volume", "gain", "1e300", "value 1e+300 outside -80 .. 24"},
+        {"volume", "gain", "-81", "value -81 outside -80 .. 24"},
+        {"reverb", "reverb", "1e30", "value 1e+30 outside 0 .. 1"},
+        {"resonance", "resonance", "-0.5", "value -0.5 outside 0 .. 1"},
+        {"cutoff", "cutoff", "19", "value 19 outside 20 .. 20000"},
+        {"cutoff", "cutoff", "20001", "value 20001 outside 20 .. 20000"},
+    };
+    auto refusal = [](const std::string& text, int line, int column) {
+        try {
+            parseSong(text);
+            ADD_FAILURE() << "parsed without error";
+        } catch (const SongError& e) {
+            EXPECT_EQ(e.line, line);
+            EXPECT_EQ(e.column, column);
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.point);
+        const std::string curve = std::string("instrument a\nend\nautomate a ") + c.target + " 2.5:" + c.point + "\n";
+        const std::string message = refusal(curve, 3, int(std::string(c.target).size()) + 17);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(message, refusal(std::string("instrument a\n  ") + c.setting + " " + c.point + "\nend\n", 2,
+                                   int(std::string(c.setting).size()) + 4));
+    }
+    // The edges of each range are values the setting takes.
+    EXPECT_NO_THROW(parseSong("instrument a\nend\nautomate a volume 0:-80 1:24\nautomate a cutoff 0:20 1:20000\n"
+                              "automate a reverb 0:0 1:1\nautomate a resonance 0:0 1:1\n"));
+}
 
 // Songs that ask for more than a 154-second song can hold, built in code because they are long.
 TEST(SongParser, SizesPastTheLongestSongAreRefusedWithTheirLine) {

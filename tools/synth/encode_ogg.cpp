@@ -1,19 +1,12 @@
 #include <vorbis/vorbisenc.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "encode.h"
+#include "platform/file_write.h"
 #include "rng.h"
 
 namespace synth {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 // libvorbis state, cleared in reverse order of creation.
 struct VorbisEncoder {
@@ -35,31 +28,30 @@ struct VorbisEncoder {
     }
 };
 
-bool writePages(ogg_stream_state& stream, FILE* f, bool flush) {
+void appendPages(ogg_stream_state& stream, std::vector<uint8_t>& out, bool flush) {
     ogg_page page;
     while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-        if (std::fwrite(page.header, 1, size_t(page.header_len), f) != size_t(page.header_len)) return false;
-        if (std::fwrite(page.body, 1, size_t(page.body_len), f) != size_t(page.body_len)) return false;
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
     }
-    return true;
 }
 
-bool drainBlocks(VorbisEncoder& e, FILE* f) {
+void drainBlocks(VorbisEncoder& e, std::vector<uint8_t>& out) {
     while (vorbis_analysis_blockout(&e.dsp, &e.block) == 1) {
         vorbis_analysis(&e.block, nullptr);
         vorbis_bitrate_addblock(&e.block);
         ogg_packet packet;
         while (vorbis_bitrate_flushpacket(&e.dsp, &packet)) {
             ogg_stream_packetin(&e.stream, &packet);
-            if (!writePages(e.stream, f, false)) return false;
+            appendPages(e.stream, out, false);
         }
     }
-    return true;
 }
 
 }  // namespace
 
-std::string writeOgg(const StereoBus& audio, const std::string& path, float quality) {
+std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, float quality) {
+    bytes.clear();
     VorbisEncoder e;
     vorbis_info_init(&e.info);
     vorbis_comment_init(&e.comment);
@@ -71,29 +63,35 @@ std::string writeOgg(const StereoBus& audio, const std::string& path, float qual
     ogg_stream_init(&e.stream, int(mixSeed(0x766F72u, 0x74656Cu) & 0x7FFFFFFF));
     e.ready = true;
 
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return "cannot write " + path;
     ogg_packet header, commentPacket, codePacket;
     vorbis_analysis_headerout(&e.dsp, &e.comment, &header, &commentPacket, &codePacket);
     ogg_stream_packetin(&e.stream, &header);
     ogg_stream_packetin(&e.stream, &commentPacket);
     ogg_stream_packetin(&e.stream, &codePacket);
-    if (!writePages(e.stream, f.get(), true)) return "cannot write " + path;
+    appendPages(e.stream, bytes, true);
 
     const size_t chunk = 4096;
     for (size_t pos = 0; pos < audio.size(); pos += chunk) {
         const size_t n = std::min(chunk, audio.size() - pos);
         float** buffer = vorbis_analysis_buffer(&e.dsp, int(n));
         for (size_t i = 0; i < n; ++i) {
-            buffer[0][i] = audio.left[pos + i];
-            buffer[1][i] = audio.right[pos + i];
+            buffer[0][i] = encodableSample(audio.left[pos + i]);
+            buffer[1][i] = encodableSample(audio.right[pos + i]);
         }
         vorbis_analysis_wrote(&e.dsp, int(n));
-        if (!drainBlocks(e, f.get())) return "cannot write " + path;
+        drainBlocks(e, bytes);
     }
     vorbis_analysis_wrote(&e.dsp, 0);
-    if (!drainBlocks(e, f.get()) || !writePages(e.stream, f.get(), true)) return "cannot write " + path;
+    drainBlocks(e, bytes);
+    appendPages(e.stream, bytes, true);
     return {};
+}
+
+std::string writeOgg(const StereoBus& audio, const std::string& path, float quality) {
+    std::vector<uint8_t> bytes;
+    std::string error = encodeOgg(audio, bytes, quality);
+    if (error.empty()) writeWholeFile(path, bytes.data(), bytes.size(), error);
+    return error;
 }
 
 }  // namespace synth

@@ -35,9 +35,12 @@ void limit(StereoBus& bus, double ceiling, double releaseSeconds) {
         while (!window.empty() && window.front() > i + lookahead) window.pop_front();
         if (i < count) held[i] = window.empty() ? 1.0f : need[window.front()];
     }
-    double sum = 0;
-    std::vector<double> ring(lookahead + 1, 1.0);
-    sum = double(lookahead + 1);
+    // Before the first sample the average takes the first held gain, not 1: held[0] is the least
+    // gain of the first window, so a mix that is loud from its first sample is held under the
+    // ceiling there too.
+    const double before = count > 0 ? held[0] : 1.0;
+    std::vector<double> ring(lookahead + 1, before);
+    double sum = before * double(lookahead + 1);
     for (size_t n = 0; n < count; ++n) {
         size_t slot = n % ring.size();
         sum += held[n] - ring[slot];

@@ -1,7 +1,9 @@
 // synth: renders a song to Ogg Vorbis (and optionally WAV), or prints the figures of its mix.
 //   synth render SONG -o OUT.ogg [--wav OUT.wav] [--free-tempo]
 //   synth figures SONG [--free-tempo]
-// Exit codes: 0 success, 2 bad arguments or a bad song (with its line), 1 other failures.
+// Exit codes: 0 success, 2 bad arguments (an output that is the song or the other output) or a bad
+// song (with its line), 1 other failures (an output that cannot be written; nothing is left under
+// its name).
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "content/tempo.h"
 #include "encode.h"
 #include "figures.h"
+#include "platform/file_identity.h"
 #include "song_parser.h"
 
 using namespace synth;
@@ -39,6 +42,17 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
     if (o.command == "render") return !o.ogg.empty();
     return o.command == "figures";
+}
+
+// An output written over the song would destroy it, and two outputs in one file keep only the last;
+// both are refused before any work. Empty when the names are apart.
+std::string outputClash(const Options& o) {
+    for (const std::string* out : {&o.ogg, &o.wav}) {
+        if (!out->empty() && sameFile(*out, o.song)) return *out + " is the song being read; write to another file";
+    }
+    if (!o.ogg.empty() && !o.wav.empty() && sameFile(o.ogg, o.wav))
+        return "-o " + o.ogg + " and --wav " + o.wav + " are the same file";
+    return {};
 }
 
 // The soundtrack must keep the show's tempo; a song that names another one is refused.
@@ -78,6 +92,10 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::cerr << usage;
+        return 2;
+    }
+    if (const std::string clash = outputClash(o); !clash.empty()) {
+        std::cerr << "synth: " << clash << "\n";
         return 2;
     }
     try {

@@ -69,17 +69,21 @@ std::string setChoice(E& out, std::string_view value, const std::array<const cha
     return msg;
 }
 
+// Written so that NaN, which from_chars reads from "nan", lies outside every range.
+std::string rangeError(double v, double lo, double hi) {
+    if (v >= lo && v <= hi) return {};
+    std::ostringstream s;
+    s << "value " << v << " outside " << lo << " .. " << hi;
+    return s.str();
+}
+
 std::string setNumber(double& out, std::string_view value, double lo, double hi) {
     double v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size()) return "expected a number";
-    if (v < lo || v > hi) {
-        std::ostringstream s;
-        s << "value " << v << " outside " << lo << " .. " << hi;
-        return s.str();
-    }
-    out = v;
-    return {};
+    std::string error = rangeError(v, lo, hi);
+    if (error.empty()) out = v;
+    return error;
 }
 
 template <class Owner, size_t N>
@@ -134,6 +138,13 @@ std::string setInstrumentParam(Instrument& instrument, std::string_view name, st
 
 std::string setMasterParam(Master& master, std::string_view name, std::string_view value) {
     return setParam(master, masterRows, name, value);
+}
+
+std::string checkInstrumentValue(std::string_view name, double value) {
+    for (const ParamRow<I>& row : instrumentRows) {
+        if (row.name == name && std::holds_alternative<double I::*>(row.field)) return rangeError(value, row.lo, row.hi);
+    }
+    return "unknown parameter '" + std::string(name) + "'";
 }
 
 bool applyPreset(Instrument& instrument, std::string_view kind) {

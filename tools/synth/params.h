@@ -27,6 +27,9 @@ struct Master {
 // Sets one parameter from its text; returns an error message, empty on success.
 std::string setInstrumentParam(Instrument& instrument, std::string_view name, std::string_view value);
 std::string setMasterParam(Master& master, std::string_view name, std::string_view value);
+// The range check of a numeric instrument setting, for values that reach it another way (automation
+// curves): empty when `value` is in range, else the error that setting gives for it.
+std::string checkInstrumentValue(std::string_view name, double value);
 
 // Starts an instrument of the named kind (synth, kick, snare, clap, hat, openhat, tom, perc, shaker).
 // Returns false for an unknown kind.

@@ -25,10 +25,10 @@ std::vector<Token> tokenize(std::string_view line) {
     std::vector<Token> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         if (i >= line.size() || line[i] == '#') break;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
         out.push_back({line.substr(start, i - start), int(start) + 1});
     }
     return out;
@@ -105,10 +105,12 @@ int Parser::bar(const Token& t) const {
     return v;
 }
 
+// Songs saved on any system read alike: LF, CRLF and a lone CR each end a line, so the line numbers
+// in messages are the ones an editor shows.
 Song Parser::parse(std::string_view text) {
     size_t pos = 0;
     while (pos <= text.size()) {
-        size_t eol = text.find('\n', pos);
+        size_t eol = text.find_first_of("\r\n", pos);
         if (eol == std::string_view::npos) eol = text.size();
         ++line_;
         std::vector<Token> toks = tokenize(text.substr(pos, eol - pos));
@@ -117,7 +119,7 @@ Song Parser::parse(std::string_view text) {
             else if (block_ == Block::none) statement(toks);
             else blockLine(toks);
         }
-        pos = eol + 1;
+        pos = eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1);
     }
     finish();
     return std::move(song_);
@@ -381,35 +383,37 @@ void Parser::arrangeLine(const std::vector<Token>& toks) {
     song_.arrangement.push_back(e);
 }
 
+// Each curve replaces an instrument setting while it runs, so its points keep that setting's range.
 struct TargetName {
     std::string_view name;
     AutoTarget target;
+    std::string_view setting;
 };
-constexpr TargetName targetNames[] = {{"cutoff", AutoTarget::cutoff},
-                                      {"volume", AutoTarget::volume},
-                                      {"resonance", AutoTarget::resonance},
-                                      {"reverb", AutoTarget::reverb}};
+constexpr TargetName targetNames[] = {{"cutoff", AutoTarget::cutoff, "cutoff"},
+                                      {"volume", AutoTarget::volume, "gain"},
+                                      {"resonance", AutoTarget::resonance, "resonance"},
+                                      {"reverb", AutoTarget::reverb, "reverb"}};
 
 void Parser::automate(const std::vector<Token>& toks) {
     if (toks.size() < 4) fail(toks[0], "write: automate INSTRUMENT TARGET BAR:VALUE ...");
     Automation a;
     a.instrument = song_.findInstrument(std::string(toks[1].text));
     if (a.instrument < 0) fail(toks[1], "unknown instrument '" + std::string(toks[1].text) + "'");
-    bool known = false;
+    const TargetName* target = nullptr;
     for (const TargetName& n : targetNames) {
-        if (n.name == toks[2].text) a.target = n.target, known = true;
+        if (n.name == toks[2].text) target = &n;
     }
-    if (!known) fail(toks[2], "can automate cutoff, volume, resonance or reverb");
+    if (!target) fail(toks[2], "can automate cutoff, volume, resonance or reverb");
+    a.target = target->target;
     if (song_.automation(a.instrument, a.target)) fail(toks[2], "this curve is already automated");
     for (size_t i = 3; i < toks.size(); ++i) {
         size_t colon = toks[i].text.find(':');
         if (colon == std::string_view::npos) fail(toks[i], "write points as BAR:VALUE");
-        AutoPoint pt{number({toks[i].text.substr(0, colon), toks[i].column}),
-                     number({toks[i].text.substr(colon + 1), toks[i].column})};
+        const Token value{toks[i].text.substr(colon + 1), toks[i].column + int(colon) + 1};
+        AutoPoint pt{number({toks[i].text.substr(0, colon), toks[i].column}), number(value)};
         if (!a.points.empty() && pt.bar <= a.points.back().bar) fail(toks[i], "points must go forwards in bars");
-        if (a.target == AutoTarget::cutoff && (pt.value < 20 || pt.value > 20000)) {
-            fail(toks[i], "cut-off must be 20..20000 Hz");
-        }
+        const std::string outside = checkInstrumentValue(target->setting, pt.value);
+        if (!outside.empty()) fail(value, outside);
         a.points.push_back(pt);
     }
     song_.automations.push_back(a);
