@@ -1,27 +1,15 @@
-// Text in the 16 x 16 glyph font (texMemory.glyphFont: 5 header bytes, then 40 glyphs of 16 row
-// words stored high byte first, bit 15 the leftmost column).
+// Text in the 16 x 16 glyph font (texMemory.glyphFont, laid out as texgen/glyph_font.h says).
+#include <cstring>
+
+#include "texgen/glyph_font.h"
 #include "texgen/tex_operators.h"
 #include "texgen/texture_stage.h"
 
 using namespace tex;
 
-namespace {
-constexpr int GLYPH_CELL = 16;
-constexpr int FONT_HEADER_BYTES = 5;
-constexpr int GLYPH_BYTES = 32;
-}  // namespace
-
 int glyphIndex(char c) {
-    switch (c) {
-        case '!': return 0;
-        case '?': return 1;
-        case '.': return 2;
-        case ',': return 3;
-        default: break;
-    }
-    if (c >= '0' && c <= '9') return c - 44;
-    if (c >= 'A' && c <= 'Z') return c - 51;
-    return -1;
+    const char* found = c == 0 ? nullptr : std::strchr(FONT_CHARACTERS, c);
+    return found ? static_cast<int>(found - FONT_CHARACTERS) : -1;
 }
 
 // Pen at (a0, a1) /256-scaled; the advance is in pixels, unscaled, and applies to every character.

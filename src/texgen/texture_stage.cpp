@@ -33,7 +33,7 @@ void allocateWorkBlocks() {
     texMemory.stepHistory = allocateBlock(STEP_HISTORY_BYTES, WORK_BLOCK_ORIGIN);
     texMemory.scratchBuffer = allocateBlock(SCRATCH_BUFFER_BYTES, WORK_BLOCK_ORIGIN);
     texMemory.glyphFont = allocateBlock(GLYPH_FONT_BYTES, 0);
-    std::memcpy(texMemory.glyphFont, fontResource, GLYPH_FONT_BYTES);
+    std::memcpy(texMemory.glyphFont, fontResource.data(), GLYPH_FONT_BYTES);
     for (int slot = 0; slot <= 253; ++slot) textureSlots[slot].captureSide = 32;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "texgen/glyph_font.h"
 #include "texgen/opcode_table.h"
 
 constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero
@@ -19,7 +20,6 @@ constexpr uint32_t CAPTURE_IMAGE_BYTES = 4u << 20;    // captured pixels: room f
 constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;   // bitmap store of the running program
 constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;  // operators' work space
 constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;      // both stores are addressed from 4 MiB in
-constexpr uint32_t GLYPH_FONT_BYTES = 1285;
 
 // The stage's long-lived working blocks, allocated once for the whole run and never reset.
 struct TexMemory {

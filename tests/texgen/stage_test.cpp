@@ -113,7 +113,7 @@ TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
 }
 
 TEST_F(StageTest, InlineTextIsDecodedAndSkipped) {
-    std::memcpy(texMemory.glyphFont, fontResource, 1285);
+    std::memcpy(texMemory.glyphFont, fontResource.data(), GLYPH_FONT_BYTES);
     const Bytes text = {'H', 'I', ' ', '9', 0};
     buildFrom(Bytes{4, 0, 2} + Bytes{15, 0, 0, 16} + text + Bytes{15, 128, 0, 16, 0} + fill(0, 0, 50) + Bytes{1, 0, 1}, 2);
     EXPECT_STREQ(texgen.opText, "");

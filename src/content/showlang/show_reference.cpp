@@ -57,8 +57,9 @@ Section textureSection() {
         for (int i = 0; i < row.operandCount; ++i)
             addSetting(text, row.operands[i], noteOf(note, row.operands[i], TEX_OPERAND_NOTES));
         if (row.text)
-            text += "- `text` (\"...\", at most 35 characters): A-Z and 0-9 are drawn (`!?.,` have glyphs, blank in the "
-                    "built-in font); a space or any other character, lowercase included, draws nothing and advances\n";
+            text += "- `text` (\"...\", at most 35 characters): A-Z, 0-9 and `!?.,` are drawn (the built-in font draws "
+                    "the capitals as small letters); a space or any other character, lowercase included, draws nothing "
+                    "and advances\n";
         s.entries.push_back({row.name, text});
     }
     return s;

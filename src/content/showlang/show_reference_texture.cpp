@@ -86,12 +86,12 @@ const EntryNote TEX_OP_NOTES[] = {
               {{"step", "a step label or number; 0 means step 1", "the step to stamp"},
                {"zoom", "0-255, 64 is 1:1, larger is smaller", "zoom"},
                {"angle", "0-255, 256 per turn", "rotation"}}},
-    /* 15 */ {"TxtOut", "white text in the 16 x 16 font, glyph rows upside down; capitals, digits and space only",
+    /* 15 */ {"TxtOut", "white text in the 16 x 16 font, glyph rows upside down; capitals, digits, ! ? . , and space only",
               {{"x", TEX_POS, "left edge of the first glyph cell"},
                {"y", TEX_POS, "top of the glyph cells (moved up to side - 16 at most)"},
                {"advance",
-                "0-255, pixels (not scaled by the size); a glyph's ink is 14 pixels wide, 6 rows for small "
-                "letters and 10 for digits",
+                "0-255, pixels (not scaled by the size); a glyph's ink is at most 14 pixels wide, 6 rows for "
+                "most small letters and 10 for digits",
                 "pen step per character; 16 keeps letters 2 pixels apart; a glyph starting past side - 16 is "
                 "skipped"}}},
     /* 16 */ {"TexNop", "copies the previous step (written op16)", {}},
