@@ -1,8 +1,10 @@
 // The built-in show as its audience gets it: every section starts on the bar where the music
-// changes, and each section's picture has something in it and differs from its neighbour's.
+// changes, each section's picture has something in it and differs from its neighbour's, and every
+// greeting is held where it can be read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "app/offscreen.h"
+#include "content/content_loader.h"
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_tables_format.h"
 #include "content/tempo.h"
+#include "mesh/mesh_builder.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "render/key_curve.h"
+#include "scene/camera.h"
+#include "scene/scene_tables.h"
+#include "sequence/director.h"
+#include "support/engine_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +57,19 @@ std::vector<std::pair<int, std::string>> songSections() {
     return found;
 }
 
-showlang::Show builtInShow() {
+const std::string BUILT_IN_MAIN = std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show";
+
+ShowTables builtInTables() {
     ShowTables tables;
     showlang::Diagnostics diags;
-    EXPECT_TRUE(showlang::compileShow(std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show", tables, diags));
+    EXPECT_TRUE(showlang::compileShow(BUILT_IN_MAIN, tables, diags));
     for (const auto& d : diags.list) ADD_FAILURE() << showlang::formatDiagnostic(d);
+    return tables;
+}
+
+showlang::Show builtInShow() {
+    const ShowTables tables = builtInTables();
+    showlang::Diagnostics diags;
     showlang::Show show;
     EXPECT_TRUE(showlang::readTables(tables, show, diags));
     return show;
@@ -140,6 +160,246 @@ TEST(BuiltInShow, EverySectionShowsSomethingOfItsOwn) {
             EXPECT_GT(meanDifference(grey, previous), 20.0) << s.name << " looks like the section before";
         }
         previous = grey;
+    }
+}
+
+// ---- Greetings ----
+
+// The greetings in the order they come, by the plate that carries each.
+struct Greeting {
+    const char* plate;
+    const char* text;
+};
+constexpr Greeting GREETINGS[] = {
+    {"plate0", "SCENERS"},    {"plate1", "TRACKER MUSICIANS"}, {"plate2", "PIXEL ARTISTS"},
+    {"plate3", "SIZECODERS"}, {"plate4", "LINUX USERS"},       {"plate5", "PARTY GOERS"},
+};
+constexpr int GREETINGS_BAR = 64, FINALE_BAR = 72;
+constexpr double READING_SECONDS = 2.0;
+constexpr int SAMPLES_PER_SECOND = 30;
+// At reading distance: the plate spans at least half the view's width.
+constexpr double LEAST_READING_WIDTH = 1.0;
+// Still enough to read: the plate's centre and width move by at most this share of the view's
+// half-width in a second (the camera's slow orbit moves it a little).
+constexpr double MOST_DRIFT_PER_SECOND = 0.1;
+// The letters and their glow lie in the middle of a plate: these shares of its width and height.
+constexpr double TEXT_FROM = 0.05, TEXT_TO = 0.95;
+constexpr double TEXT_ROWS_FROM = 0.2, TEXT_ROWS_TO = 0.8;
+
+struct ScreenPoint {
+    double x, y;  // -1 to 1 across the view
+    double w;     // depth; in front of the near plane when the point is drawn
+    bool drawn;
+};
+
+// A device-space point through the fixed view and projection, as the device transforms a vertex.
+// The projection is 4:3 whatever the window: a wide window stretches or letterboxes the same
+// picture, so what is inside the view at 4:3 is inside it at 16:9 too.
+ScreenPoint toScreen(double x, double y, double z) {
+    const double v[4] = {x, y, z, 1};
+    double e[4] = {}, c[4] = {};
+    for (int col = 0; col < 4; ++col)
+        for (int k = 0; k < 4; ++k) e[col] += v[k] * VIEW_MATRIX[k * 4 + col];
+    for (int col = 0; col < 4; ++col)
+        for (int k = 0; k < 4; ++k) c[col] += e[k] * PROJECTION_MATRIX[k * 4 + col];
+    const bool drawn = c[3] > 0 && c[2] >= 0 && c[2] <= c[3];
+    return {c[0] / c[3], c[1] / c[3], c[3], drawn};
+}
+
+struct Rect {
+    double left = 0, right = 0, bottom = 0, top = 0;
+    bool overlaps(const Rect& r) const { return left < r.right && r.left < right && bottom < r.top && r.bottom < top; }
+};
+
+Rect boundsOf(const ScreenPoint* p, int n) {
+    Rect r{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (int i = 1; i < n; ++i) {
+        r.left = std::min(r.left, p[i].x), r.right = std::max(r.right, p[i].x);
+        r.bottom = std::min(r.bottom, p[i].y), r.top = std::max(r.top, p[i].y);
+    }
+    return r;
+}
+
+// Whether the segment a-b passes through the rectangle (Liang-Barsky clipping).
+bool crosses(const ScreenPoint& a, const ScreenPoint& b, const Rect& r) {
+    double enter = 0, leave = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.bottom, r.top - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) enter = std::max(enter, t);
+        else leave = std::min(leave, t);
+    }
+    return enter <= leave;
+}
+
+struct PlateView {
+    bool shown = false;
+    bool drawn = false;     // every corner in front of the near plane
+    bool whole = false;     // and inside the view
+    Rect box, text;         // the plate and the part its letters take, on screen
+    double nearest = 0, farthest = 0;
+    double width() const { return box.right - box.left; }
+};
+
+// The current scene's plate `object` as this frame draws it.
+PlateView viewPlate(uint8_t object) {
+    PlateView view;
+    selectObject(object);
+    const ObjectRecord& o = currentObject();
+    if (o.normMode == NORM_HIDDEN) return view;
+    buildMesh();
+    // The plane's corner grid points, by row and column; a point inside it by shares of each.
+    const int cols = o.segU;
+    const GridPoint* corner[2][2] = {{&meshGrid[0], &meshGrid[cols]},
+                                     {&meshGrid[o.segV * (cols + 1)], &meshGrid[o.segV * (cols + 1) + cols]}};
+    auto at = [&](double row, double col) {
+        auto mix = [&](double GridPoint::*field) {
+            return (1 - row) * ((1 - col) * corner[0][0]->*field + col * corner[0][1]->*field) +
+                   row * ((1 - col) * corner[1][0]->*field + col * corner[1][1]->*field);
+        };
+        return toScreen(mix(&GridPoint::x), mix(&GridPoint::y), mix(&GridPoint::z));
+    };
+    const ScreenPoint corners[4] = {at(0, 0), at(0, 1), at(1, 0), at(1, 1)};
+    const ScreenPoint letters[4] = {at(TEXT_ROWS_FROM, TEXT_FROM), at(TEXT_ROWS_FROM, TEXT_TO),
+                                    at(TEXT_ROWS_TO, TEXT_FROM), at(TEXT_ROWS_TO, TEXT_TO)};
+    view.shown = view.drawn = view.whole = true;
+    view.nearest = view.farthest = corners[0].w;
+    for (const ScreenPoint& c : corners) {
+        view.drawn &= c.drawn;
+        view.whole &= c.drawn && std::abs(c.x) <= 1 && std::abs(c.y) <= 1;
+        view.nearest = std::min(view.nearest, c.w), view.farthest = std::max(view.farthest, c.w);
+    }
+    view.box = boundsOf(corners, 4);
+    view.text = boundsOf(letters, 4);
+    return view;
+}
+
+// Whether `other` may hide some of `plate`'s letters: it is in front of them somewhere, or reaches
+// behind the eye, where its outline on screen means nothing.
+bool covers(const PlateView& other, const PlateView& plate) {
+    if (!other.shown) return false;
+    if (!other.drawn) return true;
+    return other.box.overlaps(plate.text) && other.nearest < plate.farthest;
+}
+
+// Whether the key curve `object` (drawn over everything, without depth) crosses `text`.
+bool curveCrosses(uint8_t object, const Rect& text) {
+    selectObject(object);
+    drawKeyCurve();
+    const float* p = keyCurvePointData();
+    for (int i = 0; i + 1 < keyCurvePointCount(); ++i) {
+        const ScreenPoint a = toScreen(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+        const ScreenPoint b = toScreen(p[3 * i + 3], p[3 * i + 4], p[3 * i + 5]);
+        if (a.drawn && b.drawn && crosses(a, b, text)) return true;
+    }
+    return false;
+}
+
+// Whether the plate has moved or grown by at most MOST_DRIFT_PER_SECOND since `before`, `seconds` ago.
+bool stillSince(const PlateView& now, const PlateView& before, double seconds) {
+    const double most = MOST_DRIFT_PER_SECOND * seconds;
+    auto moved = [](double a0, double a1, double b0, double b1) { return std::abs((a0 + a1) - (b0 + b1)) / 2; };
+    return before.shown && moved(now.box.left, now.box.right, before.box.left, before.box.right) <= most &&
+           moved(now.box.bottom, now.box.top, before.box.bottom, before.box.top) <= most &&
+           std::abs(now.width() - before.width()) <= most;
+}
+
+int sceneNamed(const showlang::Show& show, const std::string& name) {
+    for (size_t s = 0; s < show.scenes.size(); ++s)
+        if (show.scenes[s].name == name) return static_cast<int>(s);
+    return -1;
+}
+
+int objectNamed(const showlang::Scene& s, const std::string& name) {
+    for (size_t i = 0; i < s.objects.size(); ++i)
+        if (s.objects[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// The longest run of samples in which a greeting could be read, and the run under way.
+struct Spans {
+    double from = 0, to = -1;  // the longest run, first and last sample
+    double runFrom = 0;
+    bool running = false;
+    double seconds() const { return to - from; }
+    void add(bool readable, double now) {
+        if (!readable) {
+            running = false;
+            return;
+        }
+        if (!running) runFrom = now, running = true;
+        if (now - runFrom > seconds()) from = runFrom, to = now;
+    }
+};
+
+// The built-in show on the recording device, started at virtual time 0.
+void startBuiltInShow() {
+    resetEngine(gfx::Backend::Null);
+    showTables = builtInTables();
+    shell.displaySettings = DisplaySettings{160, 120, 1};
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
+    loadContent();
+    showStart();
+    director.directorEnabled = 1;
+}
+
+// Each greeting in turn is at reading size and whole in the view, has no other plate in front of
+// its letters and no route drawn across them, and is still enough to read, for two seconds at
+// least: sampled over bars 64-72 on the virtual clock.
+TEST(BuiltInShow, EveryGreetingIsHeldWholeClearAndStillForTwoSeconds) {
+    showlang::Show source;
+    showlang::Diagnostics diags;
+    ASSERT_TRUE(showlang::parseShow(BUILT_IN_MAIN, source, diags));
+    const int greet = sceneNamed(source, "greet");
+    ASSERT_GE(greet, 0);
+    const int route = objectNamed(source.scenes[greet], "route");
+    ASSERT_GE(route, 0);
+    constexpr size_t count = std::size(GREETINGS);
+    int plates[count];
+    for (size_t g = 0; g < count; ++g) {
+        plates[g] = objectNamed(source.scenes[greet], GREETINGS[g].plate);
+        ASSERT_GE(plates[g], 0) << GREETINGS[g].plate;
+    }
+    struct Release {
+        ~Release() { releaseDevice(); }
+    } release;
+    ASSERT_NO_FATAL_FAILURE(startBuiltInShow());
+
+    Spans spans[count];
+    PlateView before[count];
+    const double from = showTempo::barBeatToMs(GREETINGS_BAR, 0), to = showTempo::barBeatToMs(FINALE_BAR, 0);
+    for (uint32_t k = 0; frameTickMs(k, SAMPLES_PER_SECOND) < to; ++k) {
+        os::advanceVirtualClock(frameTickMs(k, SAMPLES_PER_SECOND));
+        directorUpdate();
+        if (director.showTime < from) continue;
+        ASSERT_EQ(scene.currentScene, greet) << "at " << director.showTime << " ms";
+        computeCameraBasis();
+        PlateView views[count];
+        for (size_t g = 0; g < count; ++g) views[g] = viewPlate(static_cast<uint8_t>(plates[g]));
+        for (size_t g = 0; g < count; ++g) {
+            const PlateView& v = views[g];
+            bool readable = v.whole && v.width() >= LEAST_READING_WIDTH &&
+                            stillSince(v, before[g], 1.0 / SAMPLES_PER_SECOND) &&
+                            !curveCrosses(static_cast<uint8_t>(route), v.text);
+            for (size_t h = 0; h < count; ++h) readable &= h == g || !covers(views[h], v);
+            spans[g].add(readable, director.showTime / 1000.0);
+            before[g] = v;
+        }
+    }
+
+    for (size_t g = 0; g < count; ++g) {
+        EXPECT_GE(spans[g].seconds(), READING_SECONDS) << GREETINGS[g].text << " can be read for "
+                                                       << std::max(0.0, spans[g].seconds()) << " s (from "
+                                                       << spans[g].from << " s)";
+        if (g > 0) {
+            EXPECT_GT(spans[g].from, spans[g - 1].to) << GREETINGS[g].text << " comes before its turn";
+        }
     }
 }
 
