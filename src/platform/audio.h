@@ -17,6 +17,8 @@ Stream streamCreateFile(const char* path);
 void channelPlay(Stream stream, bool restart);
 // Starts the stream at `seconds` into it.
 void channelPlayFrom(Stream stream, double seconds);
+// Stops the stream where it is (channelPlay without restart goes on from there).
+void channelPause(Stream stream);
 // Moves a playing stream to `seconds` into it. False when nothing plays or the move failed.
 bool channelSetPosition(Stream stream, double seconds);
 // Seconds into the stream of the sound the device is playing now, counted from the samples the device

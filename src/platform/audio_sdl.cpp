@@ -193,6 +193,12 @@ void channelPlay(Stream stream, bool restart) {
     channelPlayFrom(stream, 0.0);
 }
 
+void channelPause(Stream stream) {
+    if (stream != 1 || !a.music) return;
+    Mix_PauseMusic();
+    a.playing = false;
+}
+
 bool channelSetPosition(Stream stream, double seconds) {
     if (!channelPlaying(stream)) return false;
     const double to = std::max(seconds, 0.0);

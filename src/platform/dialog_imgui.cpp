@@ -176,7 +176,7 @@ void drawControl(DialogRecord& d, int index, std::vector<int>& clicked) {
 os::Window createDialog(const DialogTemplate& layout, os::WindowProc proc, intptr_t initParam) {
     static bool hooked = false;
     if (!hooked) {
-        os::setEventHook(onEvent);
+        os::addEventHook(onEvent);
         hooked = true;
     }
     DialogRecord record;

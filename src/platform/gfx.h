@@ -112,6 +112,15 @@ void endScene();
 // Shows the back buffer, scaled to the window's drawable size; without a window it does nothing
 // but count the frame.
 void present();
+// Draws over the picture in the window, after it is shown and before the swap (the authoring
+// overlay); the back buffer never sees it. Null removes it.
+void setPresentOverlay(void (*draw)());
+// Where present put the picture in the window's drawable, in pixels from the top left; all zero
+// before the first present into a window.
+struct PictureRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+PictureRect presentedPicture();
 
 void setFvf(uint32_t fvf);
 // Draws from the caller's memory at once. Triangle lists take the 36-byte mesh vertex

@@ -271,6 +271,9 @@ void present() {
     ++dev.frames;
 }
 
+void setPresentOverlay(void (*draw)()) { dev.presentOverlay = draw; }
+PictureRect presentedPicture() { return dev.presented; }
+
 void setFvf(uint32_t fvf) { dev.fvf = fvf; }
 
 void drawPrimitiveUp(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {

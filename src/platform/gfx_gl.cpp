@@ -243,6 +243,12 @@ void present() {
     }
     // The window's framebuffer has its first row at the bottom: flip while scaling.
     glBlitFramebuffer(0, 0, dev.desc.width, dev.desc.height, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    dev.presented = PictureRect{x0, h - y1, x1 - x0, y1 - y0};
+    if (dev.presentOverlay) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        dev.presentOverlay();
+    }
     SDL_GL_SwapWindow(g.window);
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
 }

@@ -40,6 +40,9 @@ struct State {
     std::vector<TextureRecord> textures;  // index = handle; 0 unused
     std::vector<uint8_t> backBufferCopy;
 
+    void (*presentOverlay)() = nullptr;
+    PictureRect presented;
+
     Call* log = nullptr;
     int logCapacity = 0;
     int logSize = 0;

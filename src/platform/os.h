@@ -27,6 +27,18 @@ enum Message : uint32_t {
     MSG_COMMAND = 0x0111,
 };
 
+// MSG_KEYDOWN's wParam: the key's code, the character for printable keys ('a', ' ', '0'), these for
+// the others.
+enum Key : uint32_t {
+    KEY_ESCAPE = 27,
+    KEY_RIGHT = (1u << 30) | 79,
+    KEY_LEFT = (1u << 30) | 80,
+    KEY_DOWN = (1u << 30) | 81,
+    KEY_UP = (1u << 30) | 82,
+    KEY_HOME = (1u << 30) | 74,
+    KEY_END = (1u << 30) | 77,
+};
+
 struct Msg {
     Window window = 0;
     uint32_t message = MSG_NULL;

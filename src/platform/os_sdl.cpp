@@ -33,7 +33,7 @@ struct OsState {
     bool virtualClock = false;
     uint32_t virtualNow = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    EventHook hook = nullptr;
+    EventHook hooks[MAX_EVENT_HOOKS] = {};
     int64_t clockOffset = 0;
     bool closeRequested = false;  // a quit event or an interrupt has been turned into a close
     std::vector<SDL_Window*> retired;  // destroyed windows, hidden until shutdown
@@ -41,7 +41,8 @@ struct OsState {
 OsState s;
 
 void eventHook(const SDL_Event& e) {
-    if (s.hook) s.hook(e);
+    for (EventHook hook : s.hooks)
+        if (hook) hook(e);
 }
 
 WindowRecord* find(Window w) {
@@ -61,6 +62,11 @@ void requestClose() {
             return;
         }
 }
+
+static_assert(uint32_t{KEY_RIGHT} == uint32_t{SDLK_RIGHT} && uint32_t{KEY_LEFT} == uint32_t{SDLK_LEFT} &&
+              uint32_t{KEY_DOWN} == uint32_t{SDLK_DOWN} && uint32_t{KEY_UP} == uint32_t{SDLK_UP} &&
+              uint32_t{KEY_HOME} == uint32_t{SDLK_HOME} && uint32_t{KEY_END} == uint32_t{SDLK_END} &&
+              uint32_t{KEY_ESCAPE} == uint32_t{SDLK_ESCAPE});
 
 // Platform events become window messages.
 void translateEvent(const SDL_Event& e) {
@@ -98,12 +104,24 @@ bool hasDisplay() {
 
 }  // namespace
 
-void setEventHook(EventHook hook) { s.hook = hook; }
+bool addEventHook(EventHook hook) {
+    for (EventHook& slot : s.hooks)
+        if (slot == hook) return true;
+    for (EventHook& slot : s.hooks)
+        if (!slot) return slot = hook, true;
+    return false;
+}
+
+void removeEventHook(EventHook hook) {
+    for (EventHook& slot : s.hooks)
+        if (slot == hook) slot = nullptr;
+}
 
 bool init(Video video) {
-    const EventHook hook = s.hook;
+    EventHook hooks[MAX_EVENT_HOOKS];
+    std::copy(std::begin(s.hooks), std::end(s.hooks), hooks);
     s = OsState{};
-    s.hook = hook;
+    std::copy(std::begin(hooks), std::end(hooks), s.hooks);
     s.initialised = true;
     // Prefer the window-system-free driver: the pictures then do not depend on a display.
     if (video == Video::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

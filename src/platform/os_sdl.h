@@ -12,8 +12,11 @@ namespace os {
 
 SDL_Window* sdlWindow(Window window);  // null when headless or when there is no such window
 Window windowFromSdl(uint32_t sdlWindowId);
-// Sees every platform event before it becomes a message.
+// Hooks see every platform event before it becomes a message: the dialogs' widgets and the authoring
+// overlay each add one. Adding a hook twice keeps one; false when all MAX_EVENT_HOOKS are taken.
 using EventHook = void (*)(const SDL_Event& event);
-void setEventHook(EventHook hook);
+constexpr int MAX_EVENT_HOOKS = 4;
+bool addEventHook(EventHook hook);
+void removeEventHook(EventHook hook);
 
 }  // namespace os

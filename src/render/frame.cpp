@@ -6,6 +6,7 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/inspect_view.h"
 #include "render/objects.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
@@ -41,9 +42,11 @@ void drawView(int index, uint8_t rememberedScene) {
     scene.currentScene = frame.viewCount == 0 ? rememberedScene : static_cast<uint8_t>(frame.viewList[index].scene & 0xFF);
     camera.cameraPresets[VIEW_SAVE_PRESET] = camera.cameraState;
     if (frame.viewCount != 0) camera.cameraState = camera.cameraPresets[frame.viewList[index].preset];
+    applyInspectCamera();
     computeCameraBasis();
     setupLights();
     drawObjects();
+    drawInspectHighlight();
     camera.cameraState = camera.cameraPresets[VIEW_SAVE_PRESET];
 }
 
@@ -82,7 +85,7 @@ void renderFrame() {
     modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
                       0.0030679618939757347;
     setPerspective();
-    gfx::setRenderState(gfx::RS_FILLMODE, gfx::FILL_SOLID);
+    gfx::setRenderState(gfx::RS_FILLMODE, inspectView.wireframe ? gfx::FILL_WIREFRAME : gfx::FILL_SOLID);
     gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
     gfx::setRenderState(gfx::RS_ZWRITEENABLE, 1);
     // Depth 8.0 as the show always cleared with; the device clamps it to the far plane.

@@ -1,10 +1,12 @@
 #include "render/objects.h"
 
+#include "render/inspect_view.h"
 #include <cstring>
 
 #include "mesh/mesh_builder.h"
 #include "scene/camera.h"
 #include "render/device.h"
+#include "render/inspect_view.h"
 #include "render/key_curve.h"
 #include "scene/scene_tables.h"
 #include "scene/shape_traits.h"
@@ -132,6 +134,7 @@ bool meshPath(bool blendedPass) {
     if (applyCull(o.normMode) == Cull::Hide) return false;
     setupLayers();
     setMaterialOf(o);
+    applyNormalColours();
     switch (o.shape) {
         case SHAPE_CLEAR_DEPTH: gfx::clear(gfx::CLEAR_ZBUFFER, 0, 1.0f, 0); break;
         case SHAPE_VIEW: break;

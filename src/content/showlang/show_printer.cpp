@@ -39,6 +39,20 @@ public:
         return out_.str();
     }
 
+    // One record as its source lines, for pasting back (an object with its modifiers).
+    std::string objectLines(int s, int o) {
+        printObject(s, show_.scenes[s].objects[o]);
+        return out_.str();
+    }
+    std::string materialLine(int m) {
+        printMaterial(show_.materials[m]);
+        return out_.str();
+    }
+    std::string presetLine(int p) {
+        printPreset(show_.presets[p]);
+        return out_.str();
+    }
+
 private:
     const Show& show_;
     std::ostringstream out_;
@@ -259,5 +273,8 @@ void nameForPrinting(Show& show) {
 }
 
 std::string printShow(const Show& show) { return Printer(show).run(); }
+std::string printObjectLines(const Show& show, int scene, int object) { return Printer(show).objectLines(scene, object); }
+std::string printMaterialLine(const Show& show, int material) { return Printer(show).materialLine(material); }
+std::string printPresetLine(const Show& show, int preset) { return Printer(show).presetLine(preset); }
 
 }  // namespace showlang
