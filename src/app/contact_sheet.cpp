@@ -7,7 +7,6 @@
 
 #include "app/label_font.h"
 #include "app/offscreen.h"
-#include "app/shell.h"
 #include "content/tempo.h"
 #include "platform/interrupt.h"
 #include "render/device.h"
@@ -17,8 +16,6 @@ namespace {
 constexpr int GAP = 2;
 // Half a gigabyte of RGBA, and within what the PNG encoder's int sizes can take.
 constexpr long long MAX_SHEET_PIXELS = 128LL * 1000 * 1000;
-
-double endSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
 
 }  // namespace
 
@@ -32,7 +29,7 @@ std::string contactSheetLabel(uint32_t showMs) {
 }
 
 int contactSheetCells(double everySeconds, double fromSeconds, double toSeconds) {
-    return static_cast<int>(std::floor((endSeconds(toSeconds) - fromSeconds) / everySeconds + 1e-9)) + 1;
+    return static_cast<int>(std::floor((stretchEndSeconds(toSeconds) - fromSeconds) / everySeconds + 1e-9)) + 1;
 }
 
 uint32_t contactSheetFrame(int cell, double everySeconds, double fromSeconds, int fps) {

@@ -33,6 +33,8 @@ uint32_t frameTickMs(uint32_t frameIndex, int fps) {
 
 uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
 
+double stretchEndSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
+
 bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error) {
     os::init(os::Video::Offscreen);
     camera.cameraState = INITIAL_CAMERA;
@@ -116,7 +118,7 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
         return 1;
     }
     if (!startOffscreenPictures(width, height)) return 1;
-    const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(to, fps);
+    const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(stretchEndSeconds(to), fps);
     for (uint32_t k = first; k <= last; ++k) {
         advanceToFrame(k, fps);
         char name[32];

@@ -9,6 +9,8 @@
 uint32_t frameTickMs(uint32_t frameIndex, int fps);
 // The frame a playback at `fps` shows at `seconds`: the last one that starts at or before it.
 uint32_t frameAtSeconds(double seconds, int fps);
+// The end of a stretch given as --to: `toSeconds`, or the end of the show when it is negative.
+double stretchEndSeconds(double toSeconds);
 #include "platform/gfx.h"
 
 // Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on

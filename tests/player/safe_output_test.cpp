@@ -173,15 +173,19 @@ TEST(PlayerSafety, VideoNamesThatLookLikeOptionsAreFiles) {
 TEST(PlayerSafety, OutputThatCannotBeWrittenFails) {
     const fs::path dir = freshDir("unwritable");
     fs::create_directories(dir / "taken.png");
+    std::ofstream(dir / "file.txt") << "x";
     const struct {
         std::vector<std::string> args;
         int exitCode;
         const char* message;
     } cases[] = {
         {{"--render", "/dev/full", "--time", "0", "--size", "32x24"}, 1, "cannot write /dev/full: No space left on device"},
-        {{"--render", "taken.png", "--time", "0", "--size", "32x24"}, 1, "cannot write taken.png: Is a directory"},
-        {{"--render", "missing/f.png", "--time", "0", "--size", "32x24"}, 1, "cannot write missing/f.png"},
+        {{"--render", "taken.png", "--time", "0", "--size", "32x24"}, 2, "--render: taken.png is a directory; give a file name"},
+        {{"--render", "missing/f.png", "--time", "0", "--size", "32x24"}, 2, "--render: the directory missing does not exist"},
+        {{"--render", "file.txt", "--from", "0", "--to", "1"}, 2, "--render: file.txt exists and is not a directory"},
+        {{"--contact-sheet", "taken.png"}, 2, "--contact-sheet: taken.png is a directory; give a file name"},
         {{"--video", "taken.png"}, 2, "does not name a video file"},
+        {{"--video", "odd.mp4", "--size", "161x121"}, 2, "--video: H.264 needs an even width and height"},
         {{"--contact-sheet", "s.png", "--size", "8192x8192", "--cols", "256"}, 2, "give a smaller --size"},
     };
     for (const auto& c : cases) {
