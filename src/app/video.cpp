@@ -74,8 +74,7 @@ enum class Outcome { Done, Interrupted, EncoderStopped };
 Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fps, uint32_t& written) {
     const auto start = std::chrono::steady_clock::now();
     for (written = 0; written < total; ++written) {
-        if (os::interruptSignal()) return Outcome::Interrupted;
-        advanceToFrame(first + written, fps);
+        if (!advanceToFrame(first + written, fps)) return Outcome::Interrupted;
         const std::vector<uint8_t> rgba = readFrameRgba();
         if (!writeToChild(encoder, rgba.data(), rgba.size()))
             return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
