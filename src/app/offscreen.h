@@ -19,7 +19,8 @@ double stretchEndSeconds(double toSeconds);
 // false with the reason in `error`.
 bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error);
 // Starts the show offscreen as Start does, on the virtual clock at 0: startOffscreenDevice, then
-// content, show start, scene 2. On failure returns false with the reason in `error`.
+// content, show start, scene 2. On failure returns false with the reason in `error`. An interrupt
+// stops the texture stage part-way: the caller looks at os::interruptSignal() before going on.
 bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error);
 // Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
 // feed back as in playback) and leaves frame `target` in the back buffer. Each drawn frame is

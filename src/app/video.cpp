@@ -104,6 +104,7 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
         return 1;
     }
     if (!startOffscreenPictures(width, height)) return 1;
+    if (os::interruptSignal()) return interruptedRun(out + " is not written");
     const std::string partial = temporaryNameBeside(out);
     ChildProcess encoder;
     std::string error;

@@ -117,6 +117,25 @@ std::vector<std::string> leftBehind(const fs::path& dir) {
     return names;
 }
 
+// A show whose texture stage takes minutes: a hundred textures of side 1024 blurred with every pass
+// an operator allows. Compiled once, into a directory of its own.
+const fs::path& slowStartShow() {
+    static const fs::path tables = [] {
+        const fs::path dir = fs::temp_directory_path() / ("vortelle-slow-show-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::ofstream source(dir / "main.show");
+        for (int t = 0; t < 100; ++t)
+            source << "texture heavy" << t << " size=1024\n  ClrAll\n"
+                   << "  BlurHor passes=255 bias=1\n  BlurHor passes=255 bias=2\n  BlurUp passes=255 bias=3\nend\n";
+        source << "scene s0\nend\nscene s1\nend\nscene main\nend\nat bar 0\n  SetScn scene=main\nend\n";
+        source.close();
+        const std::string command = "'" + (player().parent_path() / "showc").string() + "' build '" +
+                                    (dir / "main.show").string() + "' -o '" + (dir / "tables").string() + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? dir / "tables" : fs::path();
+    }();
+    return tables;
+}
+
 // A stand-in for ffmpeg, first on PATH, running `script` with the real arguments.
 std::pair<std::string, std::string> fakeEncoder(const fs::path& dir, const std::string& script) {
     fs::create_directories(dir / "bin");
@@ -171,6 +190,21 @@ TEST(PlayerSafety, AnInterruptedRunLeavesNoFileAndExitsWithTheSignal) {
         // Nobody opens the pipe for reading: the player waits in open until the signal.
         {"pipe", {"--render", "pipe", "--time", "0", "--size", "32x24"}, nullptr, 2000, SIGINT, 130,
          "interrupted; pipe is not written"},
+    });
+}
+
+// A texture stage of minutes gives way to an interrupt at once: offscreen runs exit with the
+// signal's code, playback ends normally.
+TEST(PlayerSafety, ASlowStartGivesWayToAnInterrupt) {
+    ASSERT_FALSE(slowStartShow().empty()) << "the slow show does not build";
+    const std::string slowShow = slowStartShow().string();
+    // The stage prints nothing: a second in, the player is well inside it.
+    expectInterruptedRuns({
+        {"slow-frame", {"--show", slowShow, "--render", "one.png", "--time", "0", "--size", "64x48"}, nullptr, 1000,
+         SIGINT, 130, "interrupted; one.png is not written"},
+        {"slow-range", {"--show", slowShow, "--render", "frames", "--from", "0", "--to", "1", "--size", "64x48"}, nullptr,
+         1000, SIGTERM, 143, "interrupted; no frame is written in frames"},
+        {"slow-playback", {"--show", slowShow, "--size", "160x120", "--windowed"}, nullptr, 1000, SIGINT, 0, ""},
     });
 }
 

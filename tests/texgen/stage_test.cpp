@@ -1,5 +1,8 @@
 // The texture stage: program decoding, slot modes, the step history and the upload.
+#include <csignal>
+
 #include "scene/texture_slots.h"
+#include "support/caught_interrupts.h"
 #include "texgen/glyph_font.h"
 #include "content/show_tables.h"
 #include "texgen/texture_programs.h"
@@ -103,6 +106,32 @@ TEST_F(StageTest, StepHistoryKeepsEveryStepAndCopiesForward) {
     EXPECT_EQ(step(6), step(5));  // the final copy #n + 1
     EXPECT_EQ(step(7)[0], 0x77);  // nothing beyond
     EXPECT_EQ(textureBytes(0), step(5));
+}
+
+// An interrupt that arrives inside a program (here during its scene capture) leaves the program's
+// later steps and every later program unrun, so that a long start can be left at once.
+TEST_F(StageTest, AnInterruptStopsTheStageWhereItIs) {
+    const CaughtInterrupts caught;
+    static int programsDone;
+    programsDone = 0;
+    const SceneCaptureHook savedCapture = sceneCaptureHook;
+    sceneCaptureHook = [](uint8_t) { std::raise(SIGINT); };
+    texProgressHook = [](uint32_t, uint32_t) { ++programsDone; };
+    const Bytes rndScn{9, 130, 0};  // scene 130: nothing is captured, the hook is not called
+    const Bytes capture{9, 0, 0};
+    const Bytes stream = Bytes{3, 0, 1} + fill(1, 1, 1) + rndScn + Bytes{4, 0, 1} + capture + fill(200, 0, 0) + Bytes{48} +
+                         Bytes{2, 0, 1} + fill(3, 3, 3);
+    showTables.textures = makeTextureTable(stream.data(), stream.size(), 3);
+    std::string error;
+    ASSERT_TRUE(validateTexturePrograms(showTables.textures.data(), showTables.textures.size(), error)) << error;
+    EXPECT_FALSE(buildTextures(showTables.textures.data(), showTables.textures.size()));
+    sceneCaptureHook = savedCapture;
+    texProgressHook = nullptr;
+    EXPECT_EQ(programsDone, 1) << "the interrupted program and the one after it do not finish";
+    EXPECT_EQ(textureBytes(0)[0], 1);
+    texgen.texSide = 32;
+    EXPECT_EQ(step(2), step(1)) << "the fill after the capture ran";
+    EXPECT_EQ(textureBytes(2)[0], 0) << "the program after the interrupted one ran";
 }
 
 TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
