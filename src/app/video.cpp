@@ -13,6 +13,8 @@
 
 #include "app/offscreen.h"
 #include "app/shell.h"
+#include "platform/audio.h"
+#include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
@@ -98,9 +100,15 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
         return 1;
     }
     const std::string soundtrack = findSoundtrack(executablePath);
-    if (!soundtrackExists(soundtrack)) {
+    std::string why;
+    const FileRead found = checkRegularFile(soundtrack, audio::STREAM_FILE_LIMIT, why);
+    if (found == FileRead::Missing) {
         std::fprintf(stderr, "vortelle: --video needs the soundtrack vortelle.ogg (looked in the current directory "
                              "and beside the program); build it first\n");
+        return 1;
+    }
+    if (found != FileRead::Ok) {
+        std::fprintf(stderr, "vortelle: --video cannot use the soundtrack: %s\n", why.c_str());
         return 1;
     }
     if (!startOffscreenPictures(width, height)) return 1;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -290,6 +291,33 @@ TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
         l.signal = signal;
         const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output;
+    }
+}
+
+// A soundtrack that cannot be read (a directory, a pipe nobody writes to, an endless device) leaves
+// the show silent with a warning; it never blocks the start or takes all the memory.
+TEST(PlayerSafety, AnUnreadableSoundtrackLeavesTheShowSilent) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    } cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p); }, "(vortelle.ogg is a directory)"},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "(vortelle.ogg is not a regular file)"},
+        {"endless", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "(vortelle.ogg is not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(std::string("soundtrack-") + c.name);
+        c.make(dir / "vortelle.ogg");
+        Launch l{{"--size", "160x120", "--windowed", "--stats"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        l.signalWhenSeen = "stats:";
+        l.signal = SIGINT;
+        const Outcome run = runPlayer(l);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(std::string("vortelle: cannot open the soundtrack ") + c.message +
+                                  "; the show runs without sound"),
+                  std::string::npos)
+            << c.name << ": " << run.output;
     }
 }
 
