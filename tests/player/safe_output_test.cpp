@@ -309,8 +309,8 @@ TEST(PlayerSafety, AnUnreadableSoundtrackLeavesTheShowSilent) {
     for (const auto& c : cases) {
         const fs::path dir = freshDir(std::string("soundtrack-") + c.name);
         c.make(dir / "vortelle.ogg");
-        Launch l{{"--size", "160x120", "--windowed", "--stats"}, dir, {HEADLESS[0], HEADLESS[1]}};
-        l.signalWhenSeen = "stats:";
+        Launch l{{"--size", "160x120", "--windowed"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        l.signalWhenSeen = "the show runs without sound";
         l.signal = SIGINT;
         const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
