@@ -18,6 +18,7 @@
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/frame.h"
+#include "texgen/texture_cost.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ int main() {
         std::fprintf(stderr, "bench_show: %s\n", error.c_str());
         return 1;
     }
-    std::printf("texture stage and loading: %.1f ms\n", cpuMs() - start);
+    std::printf("texture stage and loading: %.1f ms (the show compiler estimates the stage at %.1f ms)\n", cpuMs() - start,
+                texStageSeconds(showTables.textures.data(), showTables.textures.size()) * 1e3);
     std::vector<gfx::Call> log(1 << 16);
     const uint32_t frames = static_cast<uint32_t>(SHOW_LENGTH_MS / 1000.0 * FPS);
     const int sections = static_cast<int>(SHOW_LENGTH_MS / (8 * showTempo::barMs)) + 1;

@@ -1,5 +1,7 @@
-// Texture stage speed: every operator's throughput at sides 256 and 1024 (megapixels per second),
-// and a whole stage of 88 programs of mixed sides against the time of copying its steps forward.
+// Texture stage speed: every operator's throughput at sides 256 and 1024 (megapixels per second of
+// processor time, each pass counted for the operators that take passes: the figures at side 1024
+// are the rates of TEX_OPS that the show compiler estimates a stage's time with), and a whole stage
+// of 88 programs of mixed sides against the time of copying its steps forward and its estimate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "content/show_tables.h"
 #include "render/device.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_cost.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 
@@ -84,7 +87,9 @@ void BM_Operator(benchmark::State& state) {
         runTexOp();
         benchmark::ClobberMemory();
     }
-    state.counters["Mpx/s"] = benchmark::Counter(side * side / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    const int passOperand = texPassOperand(op.opcode);
+    const int passes = passOperand < 0 ? 1 : op.operands[static_cast<size_t>(passOperand)];
+    state.counters["Mpx/s"] = benchmark::Counter(side * side * passes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void operatorArguments(benchmark::internal::Benchmark* b) {
@@ -92,6 +97,30 @@ void operatorArguments(benchmark::internal::Benchmark* b) {
         for (int side : {256, 1024}) b->Args({i, side});
 }
 BENCHMARK(BM_Operator)->Apply(operatorArguments)->MinTime(0.1)->Unit(benchmark::kMillisecond);
+
+// The operators that take passes at the most passes at side 1024, as a long stage has them: per pass
+// they run faster than a few passes show, where each call's set-up weighs in. TEX_OPS takes their
+// rates from here.
+void BM_ManyPasses(benchmark::State& state) {
+    setUpDevice();
+    const auto opcode = static_cast<uint8_t>(state.range(0));
+    const int passOperand = texPassOperand(opcode);
+    prepareSteps(1024);
+    texgen.currentOpcode = opcode;
+    for (int i = 0; i < TEX_MAX_OPERANDS; ++i) texgen.opArgs[i] = i == passOperand ? 255 : 20;
+    state.SetLabel(TEX_OPS[opcode].name);
+    for (auto _ : state) {
+        runTexOp();
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(1024.0 * 1024.0 * 255 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void passOperators(benchmark::internal::Benchmark* b) {
+    for (int op = 0; op < TEX_OPCODE_COUNT; ++op)
+        if (texPassOperand(op) >= 0) b->Arg(op);
+}
+BENCHMARK(BM_ManyPasses)->Apply(passOperators)->Unit(benchmark::kMillisecond);
 
 // ---- A whole stage ----------------------------------------------------------------------------------
 
@@ -197,6 +226,8 @@ void BM_CopyForward(benchmark::State& state) {
     for (auto [side, count] : benchStage().steps) bytes += static_cast<double>(side) * side * 4 * count;
     state.counters["bytes"] = bytes;
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    // The step copy's rate in the units of the operators', for the stage estimate.
+    state.counters["Mpx/s"] = benchmark::Counter(bytes / 4 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CopyForward)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -221,5 +252,7 @@ int main(int argc, char** argv) {
     const double copy = bestSeconds([] { copyForward(benchStage()); }, 5);
     std::printf("whole stage (88 programs): %.1f ms; copying its steps forward: %.1f ms; ratio %.2f (limit 4)\n",
                 stage * 1e3, copy * 1e3, stage / copy);
+    std::printf("the show compiler's estimate of the whole stage: %.1f ms\n",
+                texStageSeconds(showTables.textures.data(), showTables.textures.size()) * 1e3);
     return 0;
 }

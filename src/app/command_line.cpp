@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/number_option.h"
 #include "app/shell.h"
@@ -28,38 +30,157 @@ bool parseSize(const char* text, int& width, int& height) {
     return side(p, height) && *p == '\0';
 }
 
-// Every numeric option, with the range it accepts and where its value goes.
-struct NumberOption {
-    const char* name;
-    NumberRange range;
-    void (*store)(Options& o, double value);
-};
-
 constexpr NumberRange EVERY_RANGE{0.05, SHOW_LENGTH_MS / 1000.0, false, " seconds"};
 constexpr NumberRange COLUMNS_RANGE{1, 256, true, ""};
 
-const NumberOption NUMBER_OPTIONS[] = {
-    {"--time", SHOW_TIME_RANGE, [](Options& o, double v) { o.time = v, o.timeGiven = true; }},
-    {"--from", SHOW_TIME_RANGE, [](Options& o, double v) { o.from = v, o.rangeGiven = true; }},
-    {"--to", SHOW_TIME_RANGE, [](Options& o, double v) { o.to = v, o.rangeGiven = true; }},
-    {"--seek", SHOW_TIME_RANGE, [](Options& o, double v) { o.seek = v; }},
-    {"--every", EVERY_RANGE, [](Options& o, double v) { o.every = v; }},
-    {"--fps", FRAME_RATE_RANGE, [](Options& o, double v) { o.fps = static_cast<int>(v); }},
-    {"--cols", COLUMNS_RANGE, [](Options& o, double v) { o.columns = static_cast<int>(v); }},
+constexpr uint8_t RENDER = MODE_RENDER_FRAME | MODE_RENDER_RANGE;
+constexpr uint8_t STRETCH = MODE_RENDER_RANGE | MODE_VIDEO | MODE_CONTACT_SHEET;  // a stretch of the show
+constexpr uint8_t OFFSCREEN = RENDER | MODE_VIDEO | MODE_CONTACT_SHEET;
+constexpr uint8_t EVERY_MODE = 0x7F;
+
+// How messages name each mode.
+struct ModeName {
+    uint8_t mode;
+    const char* preposition;
+    const char* name;
+};
+const ModeName MODE_NAMES[] = {
+    {MODE_PLAYBACK, "in", "playback"},
+    {MODE_RENDER_FRAME, "with", "--render OUT.png --time SEC"},
+    {MODE_RENDER_RANGE, "with", "--render DIR --from A --to B"},
+    {MODE_VIDEO, "with", "--video"},
+    {MODE_CONTACT_SHEET, "with", "--contact-sheet"},
+    {MODE_DUMP_SHOW, "with", "--dump-show"},
+    {MODE_LIST_MODES, "with", "--list-modes"},
 };
 
-const NumberOption* findNumberOption(const char* name) {
-    for (const NumberOption& n : NUMBER_OPTIONS)
-        if (!std::strcmp(n.name, name)) return &n;
+// "playback, --render or --video": the modes of `modes`, both renders as one when both are there.
+std::string modeList(uint8_t modes) {
+    std::vector<std::string> names;
+    for (const ModeName& m : MODE_NAMES) {
+        if (!(modes & m.mode)) continue;
+        if ((modes & RENDER) == RENDER && (m.mode & RENDER)) {
+            if (m.mode == MODE_RENDER_FRAME) names.push_back("--render");
+            continue;
+        }
+        names.push_back(m.name);
+    }
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
+}
+
+const ModeName& modeName(uint8_t mode) {
+    for (const ModeName& m : MODE_NAMES)
+        if (m.mode == mode) return m;
+    return MODE_NAMES[0];
+}
+
+// An option's value: `text` as given and, for a number option, `number` already checked against its
+// range. False with a message in `error` when the value is refused.
+using Apply = bool (*)(Options& o, const char* text, double number, std::string& error);
+
+struct OptionRow {
+    const char* name;
+    uint8_t modes;             // the modes in which it means something
+    bool takesValue;
+    const NumberRange* range;  // a number option's range; null for the others
+    Apply apply;
+};
+
+bool refuse(std::string& error, const std::string& message) {
+    error = message;
+    return false;
+}
+
+const OptionRow OPTIONS[] = {
+    {"--help", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
+    {"-h", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
+    {"--size", MODE_PLAYBACK | OFFSCREEN, true, nullptr,
+     [](Options& o, const char* text, double, std::string& e) {
+         if (!parseSize(text, o.width, o.height))
+             return refuse(e, std::string("--size: '") + text + "' is not WIDTHxHEIGHT (1-8192 each)");
+         return o.sizeGiven = true;
+     }},
+    {"--windowed", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.windowed = true; }},
+    {"--show", MODE_PLAYBACK | OFFSCREEN, true, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.showDir = text, true; }},
+    {"--dump-show", MODE_DUMP_SHOW, true, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.dumpShowDir = text, true; }},
+    {"--render", RENDER, true, nullptr, [](Options& o, const char* text, double, std::string&) { return o.renderOut = text, true; }},
+    {"--video", MODE_VIDEO, true, nullptr,
+     [](Options& o, const char* text, double, std::string& e) {
+         if (!videoContainerFor(text))
+             return refuse(e, std::string("--video: '") + text + "' does not name a video file; end it in " +
+                                  videoExtensionList());
+         return o.videoOut = text, true;
+     }},
+    {"--contact-sheet", MODE_CONTACT_SHEET, true, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.contactSheetOut = text, true; }},
+    {"--time", MODE_RENDER_FRAME, true, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.time = v, o.timeGiven = true; }},
+    {"--from", STRETCH, true, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.from = v, o.rangeGiven = true; }},
+    {"--to", STRETCH, true, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.to = v, o.rangeGiven = true; }},
+    {"--fps", OFFSCREEN, true, &FRAME_RATE_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.fps = static_cast<int>(v), true; }},
+    {"--every", MODE_CONTACT_SHEET, true, &EVERY_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.every = v, true; }},
+    {"--cols", MODE_CONTACT_SHEET, true, &COLUMNS_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.columns = static_cast<int>(v), true; }},
+    // The show has nothing to play from its last millisecond on, and the soundtrack has ended there.
+    {"--seek", MODE_PLAYBACK, true, &SHOW_TIME_RANGE,
+     [](Options& o, const char* text, double v, std::string& e) {
+         if (v < SHOW_LENGTH_MS / 1000.0) return o.seek = v, true;
+         char length[64];
+         std::snprintf(length, sizeof length, "%g seconds", SHOW_LENGTH_MS / 1000.0);
+         return refuse(e, std::string("--seek: '") + text + "' is at or past the end of the show, which lasts " + length +
+                              "; give a time before it");
+     }},
+    {"--loop", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.loop = true; }},
+    {"--vsync", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.vsync = true; }},
+    {"--aspect", MODE_PLAYBACK, true, nullptr,
+     [](Options& o, const char* text, double, std::string& e) {
+         if (std::strcmp(text, "keep") && std::strcmp(text, "stretch"))
+             return refuse(e, std::string("--aspect: '") + text + "' is not keep or stretch");
+         o.keepAspect = !std::strcmp(text, "keep");
+         return true;
+     }},
+    {"--stats", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.stats = true; }},
+    {"--list-modes", MODE_LIST_MODES, false, nullptr,
+     [](Options& o, const char*, double, std::string&) { return o.listModes = true; }},
+};
+
+const OptionRow* findOption(const char* name) {
+    for (const OptionRow& row : OPTIONS)
+        if (!std::strcmp(row.name, name)) return &row;
     return nullptr;
 }
 
-bool parseNumberOption(const NumberOption& n, const char* text, Options& o, std::string& error) {
-    double value = 0;
-    if (!parseNumber(n.name, text, n.range, value, error)) return false;
-    n.store(o, value);
+// The mode the output options choose; false when they contradict each other.
+bool chooseMode(Options& o, std::string& error) {
+    const int outputs = !o.renderOut.empty() + !o.videoOut.empty() + !o.contactSheetOut.empty() + !o.dumpShowDir.empty();
+    if (outputs > 1) return refuse(error, "--render, --video, --contact-sheet and --dump-show are separate runs: give one of them");
+    if (!o.renderOut.empty()) {
+        if (!o.timeGiven && !o.rangeGiven)
+            return refuse(error, "--render needs --time SEC (one frame) or --from A --to B (a range)");
+        o.mode = o.timeGiven ? MODE_RENDER_FRAME : MODE_RENDER_RANGE;
+    } else if (!o.videoOut.empty()) {
+        o.mode = MODE_VIDEO;
+    } else if (!o.contactSheetOut.empty()) {
+        o.mode = MODE_CONTACT_SHEET;
+    } else if (!o.dumpShowDir.empty()) {
+        o.mode = MODE_DUMP_SHOW;
+    } else {
+        o.mode = o.listModes ? MODE_LIST_MODES : MODE_PLAYBACK;
+    }
     return true;
 }
+
+// H.264 in yuv420p keeps colour at half resolution, so the encoder refuses an odd width or height.
+int evenSide(int side) { return side % 2 == 0 ? side : side > 1 ? side - 1 : 2; }
 
 }  // namespace
 
@@ -88,89 +209,35 @@ const char* usageText() {
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    std::vector<const OptionRow*> given;
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+        const OptionRow* row = findOption(argv[i]);
+        if (!row) return refuse(error, std::string("unknown option '") + argv[i] + "'");
         const char* text = nullptr;
-        if (const NumberOption* n = findNumberOption(arg)) {
-            if (!value(text) || !parseNumberOption(*n, text, o, error)) return false;
-        } else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
-            o.help = true;
-        } else if (!std::strcmp(arg, "--windowed")) {
-            o.windowed = true;
-        } else if (!std::strcmp(arg, "--size")) {
-            if (!value(text)) return false;
-            if (!parseSize(text, o.width, o.height)) {
-                error = std::string("--size: '") + text + "' is not WIDTHxHEIGHT (1-8192 each)";
-                return false;
-            }
-            o.sizeGiven = true;
-        } else if (!std::strcmp(arg, "--show")) {
-            if (!value(text)) return false;
-            o.showDir = text;
-        } else if (!std::strcmp(arg, "--dump-show")) {
-            if (!value(text)) return false;
-            o.dumpShowDir = text;
-        } else if (!std::strcmp(arg, "--render")) {
-            if (!value(text)) return false;
-            o.renderOut = text;
-        } else if (!std::strcmp(arg, "--video")) {
-            if (!value(text)) return false;
-            if (!videoContainerFor(text)) {
-                error = std::string("--video: '") + text + "' does not name a video file; end it in " + videoExtensionList();
-                return false;
-            }
-            o.videoOut = text;
-        } else if (!std::strcmp(arg, "--contact-sheet")) {
-            if (!value(text)) return false;
-            o.contactSheetOut = text;
-        } else if (!std::strcmp(arg, "--aspect")) {
-            if (!value(text)) return false;
-            if (std::strcmp(text, "keep") && std::strcmp(text, "stretch")) {
-                error = std::string("--aspect: '") + text + "' is not keep or stretch";
-                return false;
-            }
-            o.keepAspect = !std::strcmp(text, "keep");
-        } else if (!std::strcmp(arg, "--loop")) {
-            o.loop = true;
-        } else if (!std::strcmp(arg, "--vsync")) {
-            o.vsync = true;
-        } else if (!std::strcmp(arg, "--stats")) {
-            o.stats = true;
-        } else if (!std::strcmp(arg, "--list-modes")) {
-            o.listModes = true;
-        } else {
-            error = std::string("unknown option '") + arg + "'";
-            return false;
+        double number = 0;
+        if (row->takesValue) {
+            if (i + 1 >= argc) return refuse(error, std::string(row->name) + " needs a value");
+            text = argv[++i];
+            if (row->range && !parseNumber(row->name, text, *row->range, number, error)) return false;
         }
+        if (!row->apply(o, text, number, error)) return false;
+        given.push_back(row);
     }
-    const int outputs = !o.renderOut.empty() + !o.videoOut.empty() + !o.contactSheetOut.empty() + !o.dumpShowDir.empty();
-    if (outputs > 1) {
-        error = "--render, --video, --contact-sheet and --dump-show are separate runs: give one of them";
-        return false;
+    if (o.help) return true;
+    if (!chooseMode(o, error)) return false;
+    for (const OptionRow* row : given) {
+        if (row->modes & o.mode) continue;
+        const ModeName& mode = modeName(o.mode);
+        return refuse(error, std::string(row->name) + " does nothing " + mode.preposition + " " + mode.name +
+                                 ": it goes with " + modeList(row->modes));
     }
-    if (!o.renderOut.empty() && !o.timeGiven && !o.rangeGiven) {
-        error = "--render needs --time SEC (one frame) or --from A --to B (a range)";
-        return false;
-    }
-    if (o.rangeGiven && o.to < o.from) {
-        error = "--from/--to: need 0 <= A <= B";
-        return false;
-    }
-    if (o.timeGiven && o.renderOut.empty()) {
-        error = "--time goes with --render";
-        return false;
-    }
-    if (o.rangeGiven && o.renderOut.empty() && o.videoOut.empty() && o.contactSheetOut.empty()) {
-        error = "--from and --to go with --render, --video or --contact-sheet";
-        return false;
+    if (o.to >= 0 && o.to < o.from) return refuse(error, "--from/--to: need 0 <= A <= B");
+    if (o.mode == MODE_VIDEO && (o.width % 2 != 0 || o.height % 2 != 0)) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "--video: H.264 needs an even width and height, and --size %dx%d has an odd one; give --size %dx%d",
+                      o.width, o.height, evenSide(o.width), evenSide(o.height));
+        return refuse(error, message);
     }
     return true;
 }

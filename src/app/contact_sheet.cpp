@@ -7,7 +7,6 @@
 
 #include "app/label_font.h"
 #include "app/offscreen.h"
-#include "app/shell.h"
 #include "content/tempo.h"
 #include "platform/interrupt.h"
 #include "render/device.h"
@@ -17,8 +16,6 @@ namespace {
 constexpr int GAP = 2;
 // Half a gigabyte of RGBA, and within what the PNG encoder's int sizes can take.
 constexpr long long MAX_SHEET_PIXELS = 128LL * 1000 * 1000;
-
-double endSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
 
 }  // namespace
 
@@ -32,7 +29,7 @@ std::string contactSheetLabel(uint32_t showMs) {
 }
 
 int contactSheetCells(double everySeconds, double fromSeconds, double toSeconds) {
-    return static_cast<int>(std::floor((endSeconds(toSeconds) - fromSeconds) / everySeconds + 1e-9)) + 1;
+    return static_cast<int>(std::floor((stretchEndSeconds(toSeconds) - fromSeconds) / everySeconds + 1e-9)) + 1;
 }
 
 uint32_t contactSheetFrame(int cell, double everySeconds, double fromSeconds, int fps) {
@@ -59,7 +56,10 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
     const int scale = width >= 320 ? 2 : 1;
     for (int n = 0; n < cells; ++n) {
         const uint32_t frame = contactSheetFrame(n, everySeconds, fromSeconds, fps);
-        advanceToFrame(frame, fps);
+        if (!advanceToFrame(frame, fps)) {
+            std::fputc('\n', stderr);  // after the progress line
+            return interruptedRun(out + " is not written");
+        }
         const std::vector<uint8_t> cell = readFrameRgba();
         const int x0 = GAP + (n % columns) * (width + GAP), y0 = GAP + (n / columns) * (height + GAP);
         for (int y = 0; y < height; ++y)
@@ -67,15 +67,12 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
                         &sheet[(static_cast<size_t>(y0 + y) * static_cast<size_t>(sheetW) + static_cast<size_t>(x0)) * 4]);
         drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, contactSheetLabel(frameTickMs(frame, fps)), scale);
         std::fprintf(stderr, "\rcontact sheet: %d of %d frames", n + 1, cells);
-        if (os::interruptSignal()) {
-            std::fprintf(stderr, "\nvortelle: interrupted; %s is not written\n", out.c_str());
-            releaseDevice();
-            return os::interruptExitCode(os::interruptSignal());
-        }
     }
     std::fprintf(stderr, "\n");
+    const bool written = writePng(out, sheet, sheetW, sheetH);
+    if (!written && os::interruptSignal()) return interruptedRun(out + " is not written");
     releaseDevice();
-    if (!writePng(out, sheet, sheetW, sheetH)) return 1;
+    if (!written) return 1;
     std::fprintf(stderr, "contact sheet: wrote %s (%d x %d cells)\n", out.c_str(), columns, rows);
     return 0;
 }

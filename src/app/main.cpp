@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/contact_sheet.h"
 #include "app/offscreen.h"
+#include "app/output_check.h"
 #include "app/playback.h"
 #include "app/settings_dialog.h"
 #include "app/video.h"
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
-    if (!options.dumpShowDir.empty()) return dumpBuiltinShow(options.dumpShowDir.c_str());
+    if (!checkOutput(options, error)) {
+        std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.mode == MODE_DUMP_SHOW) return dumpBuiltinShow(options.dumpShowDir.c_str());
     // The show, from a directory or built in, is read and checked in full before anything runs.
     if (options.showDir.empty()) {
         useBuiltinShow();
@@ -55,21 +60,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
     }
-    if (!options.renderOut.empty()) {
-        if (options.timeGiven)
-            return renderOneFrame(options.renderOut, options.time, options.fps, options.width, options.height);
-        return renderFrameRange(options.renderOut, options.from, options.to, options.fps, options.width,
-                                options.height);
-    }
-    if (!options.videoOut.empty())
-        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0],
-                           options.rangeGiven ? options.from : 0, options.rangeGiven ? options.to : -1);
-    if (!options.contactSheetOut.empty()) {
+    if (options.mode == MODE_RENDER_FRAME)
+        return renderOneFrame(options.renderOut, options.time, options.fps, options.width, options.height);
+    if (options.mode == MODE_RENDER_RANGE)
+        return renderFrameRange(options.renderOut, options.from, options.to, options.fps, options.width, options.height);
+    if (options.mode == MODE_VIDEO)
+        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0], options.from, options.to);
+    if (options.mode == MODE_CONTACT_SHEET) {
         const int w = options.sizeGiven ? options.width : 160, h = options.sizeGiven ? options.height : 120;
         return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps,
-                                  options.rangeGiven ? options.from : 0, options.rangeGiven ? options.to : -1);
+                                  options.from, options.to);
     }
-    if (options.listModes) return listDisplayModes();
+    if (options.mode == MODE_LIST_MODES) return listDisplayModes();
     device.vsync = options.vsync;
     device.keepAspect = options.keepAspect;
     playback.seekSeconds = options.seek;

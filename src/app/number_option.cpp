@@ -5,6 +5,34 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Digits with an optional sign, decimal point and exponent, and nothing else: strtod alone would
+// also take "0x10" as 16, "inf", "nan" and leading spaces.
+bool isDecimal(const char* text) {
+    const char* p = text;
+    auto digits = [&p] {
+        const char* start = p;
+        while (*p >= '0' && *p <= '9') ++p;
+        return p > start;
+    };
+    if (*p == '+' || *p == '-') ++p;
+    bool any = digits();
+    if (*p == '.') {
+        ++p;
+        any = digits() || any;
+    }
+    if (!any) return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (!digits()) return false;
+    }
+    return *p == '\0';
+}
+
+}  // namespace
+
 bool parseNumber(const char* option, const char* text, const NumberRange& range, double& value, std::string& error) {
     char* end = nullptr;
     errno = 0;
@@ -14,6 +42,7 @@ bool parseNumber(const char* option, const char* text, const NumberRange& range,
     // large or too small for a double (ERANGE) is out of every range.
     if (end == text || *end != '\0') problem = "is not a number";
     else if (!std::isfinite(v) && errno != ERANGE) problem = "is not a finite number";
+    else if (!isDecimal(text)) problem = "is not a decimal number";
     else if (errno == ERANGE || v < range.min || v > range.max) problem = "is out of range";
     else if (range.whole && v != std::floor(v)) problem = "is not a whole number";
     if (!problem) {

@@ -1,6 +1,7 @@
 // Numeric command-line values, for the player's options and showc's. A value is taken only when it
-// is a whole parse of the text, finite and inside the option's range; otherwise the message names
-// the option, the text and the range it takes.
+// is written in decimal (digits with an optional sign, point and exponent: 16, -0.5, 1.5e2; never
+// hex, inf or nan), finite and inside the option's range; otherwise the message names the option,
+// the text and the range it takes.
 #pragma once
 #include <string>
 

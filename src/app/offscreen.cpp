@@ -7,6 +7,7 @@
 #include "app/show_start.h"
 #include "app/shell.h"
 #include "platform/gfx.h"
+#include "platform/file_write.h"
 #include "platform/image_write.h"
 #include "platform/interrupt.h"
 #include "platform/os.h"
@@ -32,6 +33,8 @@ uint32_t frameTickMs(uint32_t frameIndex, int fps) {
 }
 
 uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
+
+double stretchEndSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
 
 bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error) {
     os::init(os::Video::Offscreen);
@@ -60,12 +63,19 @@ void runDirectorToFrame(uint32_t target, int fps) {
     }
 }
 
-void advanceToFrame(uint32_t target, int fps) {
+bool advanceToFrame(uint32_t target, int fps) {
     for (; nextFrame <= target; ++nextFrame) {
+        if (os::interruptSignal()) return false;
         os::advanceVirtualClock(frameTickMs(nextFrame, fps));
-        if (nextFrame + WARM_UP_FRAMES >= target) renderFrame();
-        else if (director.directorEnabled == 1) directorUpdate();
+        if (nextFrame + WARM_UP_FRAMES >= target) {
+            renderFrame();
+            // A large frame takes the driver a second or more.
+            gfx::finish();
+        } else if (director.directorEnabled == 1) {
+            directorUpdate();
+        }
     }
+    return !os::interruptSignal();
 }
 
 std::vector<uint8_t> readFrameRgba() {
@@ -87,10 +97,23 @@ std::vector<uint8_t> readFrameRgba() {
 }
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    std::string error;
-    if (writePngRgba(path, rgba.data(), width, height, error)) return true;
+    // Encoding a large frame takes seconds: an interrupt during it is honoured before the write.
+    if (os::interruptSignal()) return false;
+    std::vector<uint8_t> png;
+    std::string error = "cannot encode " + path + " as PNG";
+    if (encodePngRgba(rgba.data(), width, height, png)) {
+        if (os::interruptSignal()) return false;
+        if (writeWholeFile(path, png.data(), png.size(), error)) return true;
+        if (os::interruptSignal()) return false;
+    }
     std::fprintf(stderr, "vortelle: %s\n", error.c_str());
     return false;
+}
+
+int interruptedRun(const std::string& outcome) {
+    std::fprintf(stderr, "vortelle: interrupted; %s\n", outcome.c_str());
+    releaseDevice();
+    return os::interruptExitCode(os::interruptSignal());
 }
 
 bool startOffscreenPictures(int width, int height) {
@@ -100,10 +123,12 @@ bool startOffscreenPictures(int width, int height) {
     return false;
 }
 
+// Every long step of a frame at a large size (the texture stage, the frames, the read-back, the
+// encoding, a write to a pipe nobody reads) is followed by a look for an interrupt.
 int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height) {
     if (!startOffscreenPictures(width, height)) return 1;
-    advanceToFrame(frameAtSeconds(seconds, fps), fps);
-    const bool ok = writePng(out, readFrameRgba(), width, height);
+    const bool ok = advanceToFrame(frameAtSeconds(seconds, fps), fps) && writePng(out, readFrameRgba(), width, height);
+    if (!ok && os::interruptSignal()) return interruptedRun(out + " is not written");
     releaseDevice();
     return ok ? 0 : 1;
 }
@@ -116,18 +141,20 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
         return 1;
     }
     if (!startOffscreenPictures(width, height)) return 1;
-    const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(to, fps);
+    const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(stretchEndSeconds(to), fps);
     for (uint32_t k = first; k <= last; ++k) {
-        advanceToFrame(k, fps);
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.png", k);
-        if (!writePng(dir + name, readFrameRgba(), width, height)) return 1;
-        std::fprintf(stderr, "\rrendered frame %u of %u-%u", k, first, last);
-        if (os::interruptSignal()) {
-            std::fprintf(stderr, "\nvortelle: interrupted; frames %u to %u are in %s\n", first, k, dir.c_str());
-            releaseDevice();
-            return os::interruptExitCode(os::interruptSignal());
+        if (!advanceToFrame(k, fps) || !writePng(dir + name, readFrameRgba(), width, height)) {
+            if (!os::interruptSignal()) {
+                releaseDevice();
+                return 1;
+            }
+            std::fputc('\n', stderr);  // after the progress line
+            if (k == first) return interruptedRun("no frame is written in " + dir);
+            return interruptedRun("frames " + std::to_string(first) + " to " + std::to_string(k - 1) + " are in " + dir);
         }
+        std::fprintf(stderr, "\rrendered frame %u of %u-%u", k, first, last);
     }
     std::fprintf(stderr, "\n");
     releaseDevice();

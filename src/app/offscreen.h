@@ -9,6 +9,8 @@
 uint32_t frameTickMs(uint32_t frameIndex, int fps);
 // The frame a playback at `fps` shows at `seconds`: the last one that starts at or before it.
 uint32_t frameAtSeconds(double seconds, int fps);
+// The end of a stretch given as --to: `toSeconds`, or the end of the show when it is negative.
+double stretchEndSeconds(double toSeconds);
 #include "platform/gfx.h"
 
 // Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on
@@ -17,18 +19,26 @@ uint32_t frameAtSeconds(double seconds, int fps);
 // false with the reason in `error`.
 bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error);
 // Starts the show offscreen as Start does, on the virtual clock at 0: startOffscreenDevice, then
-// content, show start, scene 2. On failure returns false with the reason in `error`.
+// content, show start, scene 2. On failure returns false with the reason in `error`. An interrupt
+// stops the texture stage part-way: the caller looks at os::interruptSignal() before going on.
 bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error);
 // Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
-// feed back as in playback) and leaves frame `target` in the back buffer.
-void advanceToFrame(uint32_t target, int fps);
+// feed back as in playback) and leaves frame `target` in the back buffer. Each drawn frame is
+// finished before the next, so that an interrupt is seen between frames; false when one stopped it.
+bool advanceToFrame(uint32_t target, int fps);
 // Runs only the director, frame by frame, up to frame `target`: nothing is drawn.
 void runDirectorToFrame(uint32_t target, int fps);
 // startOffscreen on GL, with the reason of a failure on stderr.
 bool startOffscreenPictures(int width, int height);
 // The back buffer as R, G, B, A rows, top row first, alpha forced opaque.
 std::vector<uint8_t> readFrameRgba();
+// Encodes and writes a PNG; a failure is reported on stderr. An interrupt that came before or
+// during the encoding, or that stopped a write blocked on a pipe, leaves nothing written under
+// `path` and is not reported: false, and the caller reports os::interruptSignal().
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+// An offscreen run stopped by an interrupt: says so with what became of the output (`outcome`,
+// "OUT is not written"), releases the device and returns the exit code of the signal.
+int interruptedRun(const std::string& outcome);
 // Entry points of the options.
 int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height);
 int renderFrameRange(const std::string& dir, double from, double to, int fps, int width, int height);

@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +23,10 @@ namespace {
 
 constexpr const char* SOUNDTRACK = "vortelle.ogg";
 
+// Anything of that name: opening it to find out would wait forever on a pipe nobody writes to.
 bool fileExists(const std::string& path) {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -40,8 +40,6 @@ std::string findSoundtrack(const char* executablePath) {
     }
     return path;
 }
-
-bool soundtrackExists(const std::string& path) { return fileExists(path); }
 
 void openSoundtrack(const char* executablePath) {
     if (!audio::init(44100)) return;

@@ -21,10 +21,10 @@ struct ShellState {
 };
 extern ShellState shell;
 
-// Soundtrack: "vortelle.ogg" from the current directory, else from beside the executable.
+// Soundtrack: "vortelle.ogg" from the current directory when anything of that name is there, else
+// from beside the executable. One that cannot be read leaves the show silent, with a warning.
 void openSoundtrack(const char* executablePath);
 std::string findSoundtrack(const char* executablePath);
-bool soundtrackExists(const std::string& path);
 // The main window's procedure.
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.

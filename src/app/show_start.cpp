@@ -9,16 +9,19 @@
 #include "render/device.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "texgen/texture_stage.h"
 
-void generateContentAndStartClock() {
+bool generateContentAndStartClock() {
     director.directorEnabled = 0;
     beginStartupProgress();
     loadContent();
     endStartupProgress();
+    if (texStageStopped()) return false;
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;
     shell.framesEnabled = 1;
+    return true;
 }
 
 void startWithSettings() {
@@ -30,7 +33,7 @@ void startWithSettings() {
     const DisplaySettings& ds = shell.displaySettings;
     os::showWindow(shell.mainWindow, true);
     if (ds.windowed == 0) os::setCursorNone();
-    generateContentAndStartClock();
+    if (!generateContentAndStartClock()) return;
     afterShowStart();
     if (ds.windowed == 0) {
         os::setFullScreen(shell.mainWindow, true);

@@ -1,7 +1,6 @@
 #include "app/video.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,8 @@
 
 #include "app/offscreen.h"
 #include "app/shell.h"
+#include "platform/audio.h"
+#include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
@@ -68,15 +69,6 @@ const char* videoExtensionList() { return ".mp4, .m4v, .mov or .mkv"; }
 
 namespace {
 
-// The output must be a new file or a regular file to replace: renaming over a device or a folder
-// would destroy it.
-bool checkVideoTarget(const std::string& out) {
-    struct stat st;
-    if (stat(out.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
-    std::fprintf(stderr, "vortelle: --video: %s exists and is not a regular file; give a new file name\n", out.c_str());
-    return false;
-}
-
 enum class Outcome { Done, Interrupted, EncoderStopped };
 
 // Feeds frames [first, first + total) to the encoder until done, interrupted, or the encoder stops
@@ -84,8 +76,7 @@ enum class Outcome { Done, Interrupted, EncoderStopped };
 Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fps, uint32_t& written) {
     const auto start = std::chrono::steady_clock::now();
     for (written = 0; written < total; ++written) {
-        if (os::interruptSignal()) return Outcome::Interrupted;
-        advanceToFrame(first + written, fps);
+        if (!advanceToFrame(first + written, fps)) return Outcome::Interrupted;
         const std::vector<uint8_t> rgba = readFrameRgba();
         if (!writeToChild(encoder, rgba.data(), rgba.size()))
             return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
@@ -104,25 +95,30 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
                      videoExtensionList());
         return 2;
     }
-    if (!checkVideoTarget(out)) return 2;
     if (!findOnPath("ffmpeg")) {
         std::fprintf(stderr, "vortelle: --video needs ffmpeg, which is not installed (apt-get install ffmpeg)\n");
         return 1;
     }
     const std::string soundtrack = findSoundtrack(executablePath);
-    if (!soundtrackExists(soundtrack)) {
+    std::string why;
+    const FileRead found = checkRegularFile(soundtrack, audio::STREAM_FILE_LIMIT, why);
+    if (found == FileRead::Missing) {
         std::fprintf(stderr, "vortelle: --video needs the soundtrack vortelle.ogg (looked in the current directory "
                              "and beside the program); build it first\n");
         return 1;
     }
+    if (found != FileRead::Ok) {
+        std::fprintf(stderr, "vortelle: --video cannot use the soundtrack: %s\n", why.c_str());
+        return 1;
+    }
     if (!startOffscreenPictures(width, height)) return 1;
+    if (os::interruptSignal()) return interruptedRun(out + " is not written");
     const std::string partial = temporaryNameBeside(out);
     ChildProcess encoder;
     std::string error;
     // Frame k shows show time k / fps: the first frame at or after `from`, up to the last before `to`.
     const uint32_t first = static_cast<uint32_t>(std::ceil(fromSeconds * fps - 1e-9));
-    const double end = toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds;
-    const uint32_t last = static_cast<uint32_t>(std::ceil(end * fps - 1e-9));  // exclusive
+    const uint32_t last = static_cast<uint32_t>(std::ceil(stretchEndSeconds(toSeconds) * fps - 1e-9));  // exclusive
     const double audioStart = static_cast<double>(first) / fps;
     const auto arguments = encoderArguments(partial, format, soundtrack, fps, width, height, audioStart);
     if (!spawnWithInputPipe(arguments, encoder, error)) {

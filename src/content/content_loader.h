@@ -1,6 +1,7 @@
 // Unpacks the stored show (showTables) into the live tables, once, when the show starts: objects,
 // modifier lists, materials, camera presets, the timeline, and the textures the programs paint.
 // The tables are checked before (validateShowTables); the unpacking itself never reads past one.
+// An interrupt stops the texture stage part-way (texStageStopped).
 #pragma once
 
 void loadContent();

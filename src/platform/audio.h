@@ -3,14 +3,20 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/file_read.h"
+
 namespace audio {
 
 using Stream = int;  // 0: a stream that plays nothing
 
+// The most a stream file may hold: several times 154 s of Vorbis at its highest quality.
+constexpr FileLimit STREAM_FILE_LIMIT{64u << 20, "a soundtrack"};
+
 // Opens the output device at `frequency` Hz. False when there is none.
 bool init(int frequency);
 void shutdown();
-// Creates a stream of a whole Ogg Vorbis file, read into memory once so that starting and moving the
+// Creates a stream of a whole Ogg Vorbis file, read into memory once (through readRegularFile, so a
+// directory, a device or a pipe is refused and never waited on) so that starting and moving the
 // stream never touches the disk. Returns 0 when the file cannot be read or decoded.
 Stream streamCreateFile(const char* path);
 // Starts the stream from its beginning (restart) or where it stopped.

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 
@@ -18,7 +20,7 @@ struct AudioState {
     bool warned = false;
     int frequency = 44100;   // frames a second, as the device opened
     int bytesPerFrame = 4;   // one sample of every channel
-    void* data = nullptr;    // the whole file, owned (SDL_free) and read by the decoder
+    std::vector<uint8_t> data;  // the whole file, read by the decoder
     Mix_Music* music = nullptr;
     uint64_t baseFrames = 0;   // device frames taken before the stream started or moved
     double startOffset = 0.0;  // seconds into the stream at that moment
@@ -113,8 +115,7 @@ void warnOnce(const char* what, const char* detail) {
 void freeMusic() {
     if (a.music) Mix_FreeMusic(a.music);
     a.music = nullptr;
-    SDL_free(a.data);
-    a.data = nullptr;
+    a.data = std::vector<uint8_t>();
     a.playing = false;
 }
 
@@ -163,12 +164,15 @@ void shutdown() {
 Stream streamCreateFile(const char* path) {
     if (!a.open) return 0;
     freeMusic();
-    size_t size = 0;
-    a.data = SDL_LoadFile(path, &size);
-    SDL_RWops* memory = a.data ? SDL_RWFromConstMem(a.data, static_cast<int>(size)) : nullptr;
+    std::string error;
+    if (readRegularFile(path, STREAM_FILE_LIMIT, a.data, error) != FileRead::Ok) {
+        warnOnce("cannot open the soundtrack", error.c_str());
+        return 0;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(a.data.data(), static_cast<int>(a.data.size()));
     a.music = memory ? Mix_LoadMUS_RW(memory, 1) : nullptr;
     if (!a.music) {
-        warnOnce("cannot open the soundtrack", a.data ? Mix_GetError() : SDL_GetError());
+        warnOnce("cannot open the soundtrack", (path + std::string(": ") + Mix_GetError()).c_str());
         freeMusic();
         return 0;
     }

@@ -69,3 +69,10 @@ FileRead readRegularFile(const std::string& path, const FileLimit& limit, std::v
 FileRead readRegularFile(const std::string& path, const FileLimit& limit, std::string& text, std::string& error) {
     return readAll(path, limit, text, error);
 }
+
+FileRead checkRegularFile(const std::string& path, const FileLimit& limit, std::string& error) {
+    int fd = -1;
+    const FileRead opened = openRegular(path, limit, fd, error);
+    if (opened == FileRead::Ok) ::close(fd);
+    return opened;
+}

@@ -25,3 +25,6 @@ struct FileLimit {
 FileRead readRegularFile(const std::string& path, const FileLimit& limit, std::vector<uint8_t>& bytes,
                          std::string& error);
 FileRead readRegularFile(const std::string& path, const FileLimit& limit, std::string& text, std::string& error);
+// The same checks without reading, for a file another program will read (the soundtrack ffmpeg
+// muxes): Ok when `path` is a regular file within the limit; otherwise `error` as above.
+FileRead checkRegularFile(const std::string& path, const FileLimit& limit, std::string& error);

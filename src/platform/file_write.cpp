@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/interrupt.h"
+
 namespace {
 
 bool fail(std::string& error, const std::string& path, int err) {
@@ -15,12 +17,24 @@ bool fail(std::string& error, const std::string& path, int err) {
     return false;
 }
 
+// A call that a signal cut short is made again, unless that signal was an interrupt: a write into
+// a pipe nobody reads, or the open of one nobody opened, would otherwise never let Ctrl-C through.
+bool retry(ssize_t result) { return result < 0 && errno == EINTR && !os::interruptSignal(); }
+
+int openForWriting(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    } while (retry(fd));
+    return fd;
+}
+
 // write(2) until done; close(2) reports the delayed errors of some file systems and devices.
 bool writeAllAndClose(int fd, const void* data, size_t size, int& err) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
+        if (retry(n)) continue;
         if (n <= 0) {
             err = n < 0 ? errno : ENOSPC;
             close(fd);
@@ -45,25 +59,32 @@ std::string temporaryNameBeside(const std::string& path) {
     return folder + "." + name + ".partial-" + std::to_string(getpid());
 }
 
+int writeNewFile(const std::string& path, const void* data, size_t size) {
+    const int fd = openForWriting(path, O_CREAT | O_TRUNC);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (writeAllAndClose(fd, data, size, err)) return 0;
+    unlink(path.c_str());
+    return err;
+}
+
 bool writeWholeFile(const std::string& path, const void* data, size_t size, std::string& error) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(error, path, EISDIR);
         if (!S_ISREG(st.st_mode)) {
-            const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            const int fd = openForWriting(path, O_TRUNC);
             int err = 0;
             if (fd < 0 || !writeAllAndClose(fd, data, size, err)) return fail(error, path, fd < 0 ? errno : err);
             return true;
         }
     }
     const std::string temp = temporaryNameBeside(path);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(error, path, errno);
-    int err = 0;
-    if (writeAllAndClose(fd, data, size, err)) {
+    int err = writeNewFile(temp, data, size);
+    if (err == 0) {
         if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
         err = errno;
+        unlink(temp.c_str());
     }
-    unlink(temp.c_str());
     return fail(error, path, err);
 }

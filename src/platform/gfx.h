@@ -134,6 +134,9 @@ void stretchBackBufferToTexture(Texture target);
 // drawing call or unlock.
 LockedRect lockBackBuffer();
 void unlockBackBuffer();
+// Waits until every drawing call so far has been carried out. The driver otherwise queues whole
+// frames and draws them at the next read-back, where an offscreen loop could not stop between them.
+void finish();
 
 // ---- Tests and tools --------------------------------------------------------------------------
 // A record of the calls made, for tests of call sequences. Off by default.

@@ -300,6 +300,10 @@ LockedRect lockBackBuffer() {
 
 void unlockBackBuffer() {}
 
+void finish() {
+    if (dev.created && useGl()) detail::gl::finish();
+}
+
 void setCallLog(Call* buffer, int capacity) {
     dev.log = buffer;
     dev.logCapacity = buffer ? capacity : 0;

@@ -274,4 +274,9 @@ void readBackBuffer(uint8_t* out) {
     glReadPixels(0, 0, dev.desc.width, dev.desc.height, GL_BGRA, GL_UNSIGNED_BYTE, out);
 }
 
+void finish() {
+    makeCurrent();
+    glFinish();
+}
+
 }  // namespace gfx::detail::gl

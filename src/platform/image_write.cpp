@@ -1,7 +1,5 @@
 #include "platform/image_write.h"
 
-#include <vector>
-
 #include "platform/file_write.h"
 
 // The implementation comes from Debian's libstb.
@@ -18,9 +16,14 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
+bool encodePngRgba(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& png) {
+    png.clear();
+    return stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4) != 0;
+}
+
 bool writePngRgba(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error) {
     std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba, width * 4)) {
+    if (!encodePngRgba(rgba, width, height, png)) {
         error = "cannot encode " + path + " as PNG";
         return false;
     }

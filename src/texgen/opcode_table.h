@@ -23,11 +23,18 @@ struct TexOpInfo {
     // Writes the colour of every pixel without reading the bitmap it starts from (a program's first
     // instruction starts from what an earlier program left); a step mix reads only the steps it names.
     bool coversBitmap = false;
+    // Megapixels a second on one core of the development machine (bench_texgen at side 1024, each
+    // pass counted for an operator with passes), for estimating a stage's time before it runs; 0: not
+    // measured (no operator, or RndScn, whose frame depends on its scene).
+    double mpxPerSecond = 0;
 };
 
 extern const TexOpInfo TEX_OPS[TEX_OPCODE_COUNT];
 
 inline bool texStepOperand(int opcode, int operand) { return (TEX_OPS[opcode].stepOperands >> operand) & 1; }
+
+// The operand that repeats an operator's whole work (the blurs' "passes"), or -1.
+int texPassOperand(int opcode);
 
 // The first opcode of that name, or -1. Later opcodes of the same name (TexNop at 16 and 47) have no
 // name of their own.

@@ -70,7 +70,7 @@ void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
     uint8_t* begin = area1 - rowBytes;
     const size_t units = ((static_cast<size_t>(n) + 2) * static_cast<size_t>(n) * 4) / 8;
     const uint64_t biasLanes = 0x0101010101010101ull * static_cast<uint8_t>(bias);
-    for (int p = 0; p < passes; ++p) {
+    for (int p = 0; p < passes && !texStageStopped(); ++p) {
         const ptrdiff_t across = 4 * p;
         const ptrdiff_t down = upward ? (((p + 1) >> 3) + 1) * rowBytes : 0;
         const ptrdiff_t up = upward ? (p + 1) * rowBytes : 0;
@@ -103,7 +103,7 @@ void BlurZm(uint8_t* bitmap, const int32_t* a) {
     uint8_t* snapshot = scratchArea(0);
     int index[1024];
     for (int i = 0; i < n; ++i) index[i] = static_cast<int>(h + ((i - h) * (255 - a[1])) / 255.0);
-    for (int pass = 0; pass < a[0]; ++pass) {
+    for (int pass = 0; pass < a[0] && !texStageStopped(); ++pass) {
         std::memcpy(snapshot, bitmap, bytes);
         std::memset(snapshot + bytes, 0, static_cast<size_t>(n) * 4);
         for (int y = 0; y < n; ++y) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/interrupt.h"
 #include "scene/texture_slots.h"
 #include "texgen/glyph_font.h"
 #include "texgen/texture_programs.h"
@@ -38,6 +39,8 @@ void allocateWorkBlocks() {
 }
 
 void resetTexgen() { texgen = TexGenState{}; }
+
+bool texStageStopped() { return os::interruptSignal() != 0; }
 
 uint8_t* stepBitmap(int step) { return texMemory.stepHistory + static_cast<size_t>(step) * bitmapBytes(); }
 
@@ -93,6 +96,7 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
         texgen.currentSlot = slot;
         texgen.currentBitmap += bytes;
         texgen.currentStep = step;
+        if (texStageStopped()) continue;
         runTexOp();
         // Every step keeps its own bitmap, so the next instruction starts from a copy of this one.
         std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
@@ -104,15 +108,17 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
 TexProgressHook texProgressHook = nullptr;
 SceneCaptureHook sceneCaptureHook = nullptr;
 
-void buildTextures(const uint8_t* data, size_t size) {
+bool buildTextures(const uint8_t* data, size_t size) {
     TexProgramTable table;
-    if (!splitTextureTable(data, size, table)) return;
+    if (!splitTextureTable(data, size, table)) return true;
     const uint8_t* cursor = table.stream;
     const uint32_t total = table.programsRun();
     for (uint32_t slot = 0; slot < total; ++slot) {
         cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), table.opArgCount);
+        if (texStageStopped()) return false;
         if (texProgressHook) texProgressHook(slot + 1, total);
     }
     texgen.texSide = TEX_FINAL_SIDE;
     createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
+    return true;
 }

@@ -63,14 +63,21 @@ extern TexProgressHook texProgressHook;
 using SceneCaptureHook = void (*)(uint8_t slot);
 extern SceneCaptureHook sceneCaptureHook;
 
+// True once an interrupt (Ctrl-C, SIGTERM; platform/interrupt.h) has arrived. The stage then stops
+// where it is, so that a start of a minute can be left at once: the operators that take passes look
+// between passes, the stage between steps and between programs. What it leaves is unfinished, for a
+// run that is ending. One read of a flag, cheap enough for every pass.
+bool texStageStopped();
+
 // Runs the first texProgramCount - 2 programs of a stored texture table (the show's textures.bin),
 // which the content loader has validated (texture_programs.h), creating and filling slots 0, 1,
-// ...; then creates slot 140 as a 512 render target and leaves texSide at 512.
-void buildTextures(const uint8_t* table, size_t size);
+// ...; then creates slot 140 as a 512 render target and leaves texSide at 512. False, with the later
+// programs not run, when texStageStopped().
+bool buildTextures(const uint8_t* table, size_t size);
 
 // Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the
 // program's result (#n, or #0 without instructions) and texSide its side. The program must have
-// passed validation.
+// passed validation. Once texStageStopped(), the remaining instructions are read but not run.
 const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
 
 // Hands the current instruction (currentOpcode, opArgs, opText) to its operator; opcodes without an

@@ -23,10 +23,38 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.width, 320);
     EXPECT_EQ(o.height, 240);
     EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.mode, MODE_RENDER_FRAME);
     Options w;
     ASSERT_TRUE(parse({"--windowed"}, w, error));
     EXPECT_TRUE(w.windowed);
     EXPECT_FALSE(w.sizeGiven);
+    EXPECT_EQ(w.mode, MODE_PLAYBACK);
+}
+
+// The output option chooses the mode; a stretch given by one end runs to the other end of the show.
+TEST(CommandLine, TheOutputChoosesTheMode) {
+    const struct {
+        std::vector<std::string> args;
+        RunMode mode;
+        double from, to;
+    } cases[] = {
+        {{"--render", "d", "--from", "2", "--to", "3"}, MODE_RENDER_RANGE, 2, 3},
+        {{"--render", "d", "--to", "3"}, MODE_RENDER_RANGE, 0, 3},
+        {{"--video", "v.mp4", "--from", "100"}, MODE_VIDEO, 100, -1},
+        {{"--contact-sheet", "s.png", "--every", "2", "--cols", "4"}, MODE_CONTACT_SHEET, 0, -1},
+        {{"--dump-show", "t"}, MODE_DUMP_SHOW, 0, -1},
+        {{"--list-modes"}, MODE_LIST_MODES, 0, -1},
+        {{"--seek", "153.9", "--loop", "--stats", "--aspect", "keep", "--vsync", "--size", "640x480"}, MODE_PLAYBACK, 0, -1},
+        {{"--help", "--seek", "20", "--time", "1"}, MODE_PLAYBACK, 0, -1},  // help wins over the mode checks
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << c.args[0] << ": " << error;
+        EXPECT_EQ(o.mode, c.mode) << c.args[0];
+        EXPECT_DOUBLE_EQ(o.from, c.from) << c.args[0];
+        EXPECT_DOUBLE_EQ(o.to, c.to) << c.args[0];
+    }
 }
 
 TEST(CommandLine, BadOptionsNameTheProblem) {
@@ -42,8 +70,20 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--render", "f.png", "--time", "abc"}, "'abc' is not a number"},
         {{"--render", "f.png", "--time", "-1"}, "'-1' is out of range; give a number from 0 to 154 seconds"},
         {{"--render", "d", "--from", "5", "--to", "2"}, "need 0 <= A <= B"},
-        {{"--time", "3"}, "goes with --render"},
-        {{"--from", "1", "--to", "2"}, "go with --render, --video or --contact-sheet"},
+        {{"--time", "3"}, "--time does nothing in playback: it goes with --render OUT.png --time SEC"},
+        {{"--from", "1", "--to", "2"}, "--from does nothing in playback: it goes with --render DIR --from A --to B, --video or --contact-sheet"},
+        // An option that has no meaning in the run's mode is refused rather than ignored.
+        {{"--render", "f.png", "--time", "1", "--to", "5"}, "--to does nothing with --render OUT.png --time SEC: it goes with --render DIR"},
+        {{"--render", "f.png", "--time", "1", "--seek", "5"}, "--seek does nothing with --render OUT.png --time SEC: it goes with playback"},
+        {{"--video", "v.mp4", "--loop"}, "--loop does nothing with --video: it goes with playback"},
+        {{"--contact-sheet", "s.png", "--windowed"}, "--windowed does nothing with --contact-sheet: it goes with playback"},
+        {{"--render", "d", "--from", "1", "--cols", "4"}, "--cols does nothing with --render DIR --from A --to B: it goes with --contact-sheet"},
+        {{"--fps", "30"}, "--fps does nothing in playback: it goes with --render, --video or --contact-sheet"},
+        {{"--dump-show", "t", "--show", "s"}, "--show does nothing with --dump-show: it goes with playback, --render, --video or --contact-sheet"},
+        {{"--list-modes", "--size", "640x480"}, "--size does nothing with --list-modes"},
+        {{"--seek", "154"}, "--seek: '154' is at or past the end of the show, which lasts 154 seconds; give a time before it"},
+        {{"--video", "odd.mp4", "--size", "161x121"}, "--video: H.264 needs an even width and height, and --size 161x121 has an odd one; give --size 160x120"},
+        {{"--video", "odd.mp4", "--size", "1x480"}, "give --size 2x480"},
         {{"--render", "a.png", "--video", "b.mp4", "--time", "1"}, "separate runs"},
         {{"--aspect", "wide"}, "is not keep or stretch"},
         {{"--seek", "200"}, "--seek: '200' is out of range; give a number from 0 to 154 seconds"},
@@ -82,6 +122,8 @@ TEST(CommandLine, NumbersOutsideTheirRangesAreRefused) {
         {"nan", "is not a finite number"}, {"-nan", "is not a finite number"}, {"inf", "is not a finite number"},
         {"-infinity", "is not a finite number"}, {"5e9", "is out of range"}, {"1e400", "is out of range"},
         {"-0.5", "is out of range"}, {"12abc", "is not a number"}, {"", "is not a number"},
+        {"0x10", "is not a decimal number"}, {"0x1p3", "is not a decimal number"}, {" 5", "is not a decimal number"},
+        {".", "is not a number"}, {"1e", "is not a number"},
     };
     for (const auto& option : options)
         for (const auto& v : values) {
@@ -95,11 +137,17 @@ TEST(CommandLine, NumbersOutsideTheirRangesAreRefused) {
     std::string error;
     EXPECT_FALSE(parse({"--fps", "29.97"}, o, error));
     EXPECT_NE(error.find("is not a whole number"), std::string::npos) << error;
-    ASSERT_TRUE(parse({"--render", "d", "--from", "0", "--to", "154", "--fps", "1000", "--cols", "256"}, o, error)) << error;
+    ASSERT_TRUE(parse({"--contact-sheet", "s.png", "--from", "0", "--to", "154", "--fps", "1000", "--cols", "256",
+                       "--every", "0.05"}, o, error)) << error;
     EXPECT_EQ(o.fps, 1000);
     EXPECT_EQ(o.columns, 256);
-    ASSERT_TRUE(parse({"--seek", "154", "--every", "0.05"}, o, error)) << error;
-    EXPECT_DOUBLE_EQ(o.seek, 154);
+    EXPECT_DOUBLE_EQ(o.every, 0.05);
+    Options seek;
+    ASSERT_TRUE(parse({"--seek", "+153.999", "--size", "2x2"}, seek, error)) << error;
+    EXPECT_DOUBLE_EQ(seek.seek, 153.999);
+    Options render;
+    ASSERT_TRUE(parse({"--render", "f.png", "--time", "1.5e1"}, render, error)) << error;
+    EXPECT_DOUBLE_EQ(render.time, 15);
 }
 
 }  // namespace

@@ -64,6 +64,12 @@ TEST_F(FileReadTest, RegularFilesUpToTheLimitOnly) {
         if (c.result != FileRead::Ok) {
             EXPECT_NE(error.find(dir.string() + "/" + c.error), std::string::npos) << error;
         }
+        // Checking without reading gives the same answer.
+        std::string checkError;
+        EXPECT_EQ(checkRegularFile((dir / c.name).string(), limit, checkError), c.result);
+        if (c.result != FileRead::Ok) {
+            EXPECT_EQ(checkError, error);
+        }
     }
     // Files whose size the system does not report are still cut at the limit.
     std::string text;

@@ -2,6 +2,8 @@
 // names that look like options, a full disk, no display. Each run is the real program in a child
 // process with its own environment.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -50,7 +53,9 @@ struct Launch {
     fs::path cwd;
     std::vector<std::pair<std::string, std::string>> env;  // an empty value unsets the variable
     const char* signalWhenSeen = nullptr;                  // send `signal` once the output holds this
+    int signalAfterMs = -1;                                // or this long after the start
     int signal = 0;
+    rlim_t fileSizeLimit = RLIM_INFINITY;                  // the most bytes the player may write to a file
 };
 
 // Runs the player to its end (killing it after a minute), stdout and stderr into one file.
@@ -65,6 +70,9 @@ Outcome runPlayer(const Launch& l) {
         }
         for (const auto& [name, value] : l.env) value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
+        // A write past the limit then fails with EFBIG, as on a full disk, instead of a signal.
+        const rlimit limit{l.fileSizeLimit, l.fileSizeLimit};
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -74,7 +82,8 @@ Outcome runPlayer(const Launch& l) {
     }
     Outcome run;
     bool signalled = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(60);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -83,7 +92,9 @@ Outcome runPlayer(const Launch& l) {
             run.output = readFile(log);
             return run;
         }
-        if (l.signalWhenSeen && !signalled && readFile(log).find(l.signalWhenSeen) != std::string::npos) {
+        const bool seen = l.signalWhenSeen && readFile(log).find(l.signalWhenSeen) != std::string::npos;
+        const bool due = l.signalAfterMs >= 0 && std::chrono::steady_clock::now() > started + std::chrono::milliseconds(l.signalAfterMs);
+        if (!signalled && (seen || due)) {
             kill(pid, l.signal);
             signalled = true;
         }
@@ -94,12 +105,36 @@ Outcome runPlayer(const Launch& l) {
     return run;
 }
 
-// Files in `dir` other than the log: what a run left behind.
+// Files in `dir` and the directories under it other than the log and a fake encoder: what a run
+// left behind. Directories and pipes are not counted: the test makes some, and a frames directory
+// may stay.
 std::vector<std::string> leftBehind(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename() != "player.log" && e.path().filename() != "bin") names.push_back(e.path().filename());
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const fs::path name = fs::relative(e.path(), dir);
+        if (name == "player.log" || *name.begin() == "bin" || !e.is_regular_file()) continue;
+        names.push_back(name.string());
+    }
     return names;
+}
+
+// A show whose texture stage takes minutes: a hundred textures of side 1024 blurred with every pass
+// an operator allows. Compiled once, into a directory of its own.
+const fs::path& slowStartShow() {
+    static const fs::path tables = [] {
+        const fs::path dir = fs::temp_directory_path() / ("vortelle-slow-show-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::ofstream source(dir / "main.show");
+        for (int t = 0; t < 100; ++t)
+            source << "texture heavy" << t << " size=1024\n  ClrAll\n"
+                   << "  BlurHor passes=255 bias=1\n  BlurHor passes=255 bias=2\n  BlurUp passes=255 bias=3\nend\n";
+        source << "scene s0\nend\nscene s1\nend\nscene main\nend\nat bar 0\n  SetScn scene=main\nend\n";
+        source.close();
+        const std::string command = "'" + (player().parent_path() / "showc").string() + "' build '" +
+                                    (dir / "main.show").string() + "' -o '" + (dir / "tables").string() + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? dir / "tables" : fs::path();
+    }();
+    return tables;
 }
 
 // A stand-in for ffmpeg, first on PATH, running `script` with the real arguments.
@@ -113,22 +148,65 @@ std::pair<std::string, std::string> fakeEncoder(const fs::path& dir, const std::
 
 const std::pair<std::string, std::string> HEADLESS[] = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
 
-TEST(PlayerSafety, AnInterruptedVideoLeavesNoFileAndExitsWithTheSignal) {
-    const struct {
-        int signal;
-        int exitCode;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+struct InterruptedRun {
+    const char* name;
+    std::vector<std::string> args;
+    const char* signalWhenSeen;
+    int signalAfterMs;
+    int signal;
+    int exitCode;
+    const char* message;
+};
+
+// Runs each case in a fresh directory holding a pipe nobody reads and an encoder that takes
+// everything; each must exit with its code and message and leave no file behind.
+void expectInterruptedRuns(const std::vector<InterruptedRun>& cases) {
     for (const auto& c : cases) {
-        const fs::path dir = freshDir("interrupt" + std::to_string(c.signal));
-        Launch l{{"--video", "show.mp4", "--size", "64x48", "--fps", "10"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        const fs::path dir = freshDir(std::string("interrupt-") + c.name);
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+        Launch l{c.args, dir, {HEADLESS[0], HEADLESS[1]}};
         l.env.push_back(fakeEncoder(dir, "cat > /dev/null"));
-        l.signalWhenSeen = "video: frame";
+        l.signalWhenSeen = c.signalWhenSeen;
+        l.signalAfterMs = c.signalAfterMs;
         l.signal = c.signal;
         const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        EXPECT_NE(run.output.find("interrupted at frame"), std::string::npos) << run.output;
-        EXPECT_TRUE(leftBehind(dir).empty()) << leftBehind(dir).front();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_TRUE(leftBehind(dir).empty()) << c.name << ": " << leftBehind(dir).front();
     }
+}
+
+// Every long step of an offscreen run (large frames, the encoder, a write into a pipe nobody reads)
+// gives way to Ctrl-C or SIGTERM: the run exits with the signal's code and leaves no unfinished
+// file. A run that ignored the signal would take a quarter of a minute or more, or be killed.
+TEST(PlayerSafety, AnInterruptedRunLeavesNoFileAndExitsWithTheSignal) {
+    expectInterruptedRuns({
+        {"video", {"--video", "show.mp4", "--size", "64x48", "--fps", "10"}, "video: frame", -1, SIGINT, 130,
+         "interrupted at frame"},
+        {"video-term", {"--video", "show.mp4", "--size", "64x48", "--fps", "10"}, "video: frame", -1, SIGTERM, 143,
+         "interrupted at frame"},
+        // 31 frames of 2048 x 2048 take the driver a quarter of a minute.
+        {"large-frame", {"--render", "one.png", "--time", "1", "--size", "2048x2048"}, nullptr, 2000, SIGTERM, 143,
+         "interrupted; one.png is not written"},
+        // Nobody opens the pipe for reading: the player waits in open until the signal.
+        {"pipe", {"--render", "pipe", "--time", "0", "--size", "32x24"}, nullptr, 2000, SIGINT, 130,
+         "interrupted; pipe is not written"},
+    });
+}
+
+// A texture stage of minutes gives way to an interrupt at once: offscreen runs exit with the
+// signal's code, playback ends normally.
+TEST(PlayerSafety, ASlowStartGivesWayToAnInterrupt) {
+    ASSERT_FALSE(slowStartShow().empty()) << "the slow show does not build";
+    const std::string slowShow = slowStartShow().string();
+    // The stage prints nothing: a second in, the player is well inside it.
+    expectInterruptedRuns({
+        {"slow-frame", {"--show", slowShow, "--render", "one.png", "--time", "0", "--size", "64x48"}, nullptr, 1000,
+         SIGINT, 130, "interrupted; one.png is not written"},
+        {"slow-range", {"--show", slowShow, "--render", "frames", "--from", "0", "--to", "1", "--size", "64x48"}, nullptr,
+         1000, SIGTERM, 143, "interrupted; no frame is written in frames"},
+        {"slow-playback", {"--show", slowShow, "--size", "160x120", "--windowed"}, nullptr, 1000, SIGINT, 0, ""},
+    });
 }
 
 // An encoder that stops reading or dies part-way must not leave its partial file under the name
@@ -170,26 +248,38 @@ TEST(PlayerSafety, VideoNamesThatLookLikeOptionsAreFiles) {
     EXPECT_EQ(files, (std::vector<std::string>{"-version.mkv", "-y.mp4", "clip:1.mp4"}));
 }
 
+// What can be known before any work is refused at once with exit code 2; what only the write finds
+// out (a full disk, a file too large) fails with 1, says why and leaves nothing half-written.
 TEST(PlayerSafety, OutputThatCannotBeWrittenFails) {
     const fs::path dir = freshDir("unwritable");
     fs::create_directories(dir / "taken.png");
+    std::ofstream(dir / "file.txt") << "x";
     const struct {
         std::vector<std::string> args;
         int exitCode;
         const char* message;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
     } cases[] = {
         {{"--render", "/dev/full", "--time", "0", "--size", "32x24"}, 1, "cannot write /dev/full: No space left on device"},
-        {{"--render", "taken.png", "--time", "0", "--size", "32x24"}, 1, "cannot write taken.png: Is a directory"},
-        {{"--render", "missing/f.png", "--time", "0", "--size", "32x24"}, 1, "cannot write missing/f.png"},
+        {{"--render", "big.png", "--time", "5", "--size", "160x120"}, 1, "cannot write big.png: File too large", 2048},
+        {{"--dump-show", "tables"}, 1, "cannot write tables/scenes.bin: File too large", 2048},
+        {{"--render", "taken.png", "--time", "0", "--size", "32x24"}, 2, "--render: taken.png is a directory; give a file name"},
+        {{"--render", "missing/f.png", "--time", "0", "--size", "32x24"}, 2, "--render: the directory missing does not exist"},
+        {{"--render", "file.txt", "--from", "0", "--to", "1"}, 2, "--render: file.txt exists and is not a directory"},
+        {{"--contact-sheet", "taken.png"}, 2, "--contact-sheet: taken.png is a directory; give a file name"},
         {{"--video", "taken.png"}, 2, "does not name a video file"},
+        {{"--video", "odd.mp4", "--size", "161x121"}, 2, "--video: H.264 needs an even width and height"},
         {{"--contact-sheet", "s.png", "--size", "8192x8192", "--cols", "256"}, 2, "give a smaller --size"},
     };
     for (const auto& c : cases) {
-        const Outcome run = runPlayer({c.args, dir, {HEADLESS[0], HEADLESS[1]}});
+        Launch l{c.args, dir, {HEADLESS[0], HEADLESS[1]}};
+        l.fileSizeLimit = c.fileSizeLimit;
+        const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1] << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
+    EXPECT_EQ(leftBehind(dir), std::vector<std::string>{"file.txt"});
 }
 
 // Ctrl-C and SIGTERM end playback as closing its window does.
@@ -201,6 +291,33 @@ TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
         l.signal = signal;
         const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output;
+    }
+}
+
+// A soundtrack that cannot be read (a directory, a pipe nobody writes to, an endless device) leaves
+// the show silent with a warning; it never blocks the start or takes all the memory.
+TEST(PlayerSafety, AnUnreadableSoundtrackLeavesTheShowSilent) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    } cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p); }, "(vortelle.ogg is a directory)"},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "(vortelle.ogg is not a regular file)"},
+        {"endless", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "(vortelle.ogg is not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(std::string("soundtrack-") + c.name);
+        c.make(dir / "vortelle.ogg");
+        Launch l{{"--size", "160x120", "--windowed"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        l.signalWhenSeen = "the show runs without sound";
+        l.signal = SIGINT;
+        const Outcome run = runPlayer(l);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(std::string("vortelle: cannot open the soundtrack ") + c.message +
+                                  "; the show runs without sound"),
+                  std::string::npos)
+            << c.name << ": " << run.output;
     }
 }
 

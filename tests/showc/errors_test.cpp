@@ -263,6 +263,11 @@ struct Warned {
     const char* message;  // part of the warning; empty: the source gives no warning at all
 };
 
+// Thirty blurs of every pass over a 1024 bitmap: a quarter of a minute or so.
+#define LONG_BLURS_5 "  BlurHor passes=255 bias=0\n  BlurHor passes=255 bias=0\n  BlurHor passes=255 bias=0\n" \
+                     "  BlurHor passes=255 bias=0\n  BlurHor passes=255 bias=0\n"
+#define LONG_BLURS LONG_BLURS_5 LONG_BLURS_5 LONG_BLURS_5 LONG_BLURS_5 LONG_BLURS_5 LONG_BLURS_5
+
 const char* WARNING_HEADER =
     "material lit diffuse=1.0,1.0,1.0\npreset p eye=0w,0w,4w\nat 0:00.000\n  SetCam preset=p\n  SetScn scene=0\nend\n";
 
@@ -313,6 +318,13 @@ const Warned WARNED[] = {
     {"at bar 79\n  SldCam fromPreset=p toPreset=p for 3 bars\nend\n", "main.show:8:3",
      "SldCam runs until 157440 ms, past the end of the show at 154000 ms"},
     {"at bar 78\n  SldCam fromPreset=p toPreset=p for 2 bars\nend\n", "", ""},
+    // A start of many seconds before the first frame, named at the texture that costs the most.
+    {"texture small size=256\n  ClrAll\n  BlurHor passes=255 bias=0\nend\ntexture big size=1024\n  ClrAll\n" LONG_BLURS "end\n",
+     "main.show:11:1",
+     ", more than 5 s (estimated from each step's operator, size and passes); the longest textures are 'big' "},
+    {"texture one size=1024\n  ClrAll\n  BlurHor passes=255 bias=0\nend\n", "", ""},
+    // A spare program never runs.
+    {"texture a size=32\n  ClrAll\nend\ntexture big size=1024 spare\n  ClrAll\n" LONG_BLURS "end\n", "", ""},
 };
 
 TEST(Warnings, EachSurelyUnintendedShowIsNamed) {

@@ -1,6 +1,9 @@
 // Neighbourhood filters.
 #include "texgen_fixture.h"
 
+#include <csignal>
+
+#include "support/caught_interrupts.h"
 #include "texgen/texture_stage.h"
 
 namespace {
@@ -32,6 +35,21 @@ TEST_F(FiltersTest, SmearBlursWithoutPassesCopyPrev) {
         beginGrey(32, [](int x, int y) { return static_cast<uint8_t>(x * 7 + y); });
         run(op, {0, 9});
         EXPECT_TRUE(sameBitmap(prev(), current()));
+    }
+}
+
+// 255 passes over a 1024 bitmap take the better part of a second: an interrupt is looked for
+// between passes, and once it has come no further pass runs.
+TEST_F(FiltersTest, BlursStopBetweenPassesOnceInterrupted) {
+    const CaughtInterrupts caught;
+    for (uint32_t op : {BLUR_UP, BLUR_HOR, BLUR_ZM}) {
+        beginGrey(32, [](int x, int y) { return static_cast<uint8_t>(x * 7 + y * 3); });
+        std::raise(SIGINT);
+        run(op, {255, 9});
+        EXPECT_TRUE(sameBitmap(prev(), current())) << "opcode " << op;
+        os::clearInterrupt();
+        run(op, {255, 9});
+        EXPECT_FALSE(sameBitmap(prev(), current())) << "opcode " << op;
     }
 }
 

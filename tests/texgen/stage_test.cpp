@@ -1,7 +1,11 @@
 // The texture stage: program decoding, slot modes, the step history and the upload.
+#include <csignal>
+
 #include "scene/texture_slots.h"
+#include "support/caught_interrupts.h"
 #include "texgen/glyph_font.h"
 #include "content/show_tables.h"
+#include "texgen/texture_cost.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 #include "texgen_fixture.h"
@@ -105,6 +109,32 @@ TEST_F(StageTest, StepHistoryKeepsEveryStepAndCopiesForward) {
     EXPECT_EQ(textureBytes(0), step(5));
 }
 
+// An interrupt that arrives inside a program (here during its scene capture) leaves the program's
+// later steps and every later program unrun, so that a long start can be left at once.
+TEST_F(StageTest, AnInterruptStopsTheStageWhereItIs) {
+    const CaughtInterrupts caught;
+    static int programsDone;
+    programsDone = 0;
+    const SceneCaptureHook savedCapture = sceneCaptureHook;
+    sceneCaptureHook = [](uint8_t) { std::raise(SIGINT); };
+    texProgressHook = [](uint32_t, uint32_t) { ++programsDone; };
+    const Bytes rndScn{9, 130, 0};  // scene 130: nothing is captured, the hook is not called
+    const Bytes capture{9, 0, 0};
+    const Bytes stream = Bytes{3, 0, 1} + fill(1, 1, 1) + rndScn + Bytes{4, 0, 1} + capture + fill(200, 0, 0) + Bytes{48} +
+                         Bytes{2, 0, 1} + fill(3, 3, 3);
+    showTables.textures = makeTextureTable(stream.data(), stream.size(), 3);
+    std::string error;
+    ASSERT_TRUE(validateTexturePrograms(showTables.textures.data(), showTables.textures.size(), error)) << error;
+    EXPECT_FALSE(buildTextures(showTables.textures.data(), showTables.textures.size()));
+    sceneCaptureHook = savedCapture;
+    texProgressHook = nullptr;
+    EXPECT_EQ(programsDone, 1) << "the interrupted program and the one after it do not finish";
+    EXPECT_EQ(textureBytes(0)[0], 1);
+    texgen.texSide = 32;
+    EXPECT_EQ(step(2), step(1)) << "the fill after the capture ran";
+    EXPECT_EQ(textureBytes(2)[0], 0) << "the program after the interrupted one ran";
+}
+
 TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
     // FillRct sets registers 0-6; ChkBrd overwrites 0-1 only; InvRgb none.
     buildFrom(Bytes{4, 0, 1} + fill(10, 20, 30) + Bytes{3, 63, 63} + Bytes{48}, 1);
@@ -132,6 +162,33 @@ TEST_F(StageTest, UploadKeepsRowZeroFirstAndAlpha) {
     EXPECT_EQ(t[0], 255);
     EXPECT_EQ(t[31 * 32 * 4], 7);  // trunc(255 (1 - 31/32))
     EXPECT_EQ(t[3], 255);
+}
+
+// The estimate the show compiler warns with: every operator has a measured rate (RndScn's frame
+// depends on its scene), the blurs cost once per pass, and a stored table costs the steps of the
+// programs that run.
+TEST_F(StageTest, TheStageEstimateCountsEveryStepWithItsPassesAndSide) {
+    for (int op = 0; op < TEX_OPCODE_COUNT; ++op) {
+        if (TEX_OPS[op].handler && op != TEX_OP_RNDSCN) {
+            EXPECT_GT(TEX_OPS[op].mpxPerSecond, 0) << TEX_OPS[op].name;
+        }
+        const bool blur = op == 23 || op == 24 || op == 25;
+        EXPECT_EQ(texPassOperand(op), blur ? 0 : -1) << op;
+    }
+    const uint8_t passes100[] = {100, 0}, passes200[] = {200, 0}, none[] = {0, 0};
+    const double copy = texStepSeconds(24, 1024, none, 2);
+    EXPECT_GT(copy, 0);
+    EXPECT_NEAR(texStepSeconds(24, 1024, passes200, 2) - copy, 2 * (texStepSeconds(24, 1024, passes100, 2) - copy), 1e-9);
+    EXPECT_NEAR(texStepSeconds(24, 512, passes100, 2), texStepSeconds(24, 1024, passes100, 2) / 4, 1e-9);
+    EXPECT_DOUBLE_EQ(texStepSeconds(10, 1024, nullptr, 0), copy);  // TexNop: only the copy
+
+    // Two programs that run (a FillRct and a blur at 256; a FillRct at 64), then one that does not.
+    const Bytes blur{24, 100, 0};
+    const Bytes stream = Bytes{3, 0, 8} + fill(1, 2, 3) + blur + Bytes{2, 0, 2} + fill(4, 5, 6) + Bytes{2, 0, 32} + blur;
+    const Bytes table = makeTextureTable(stream.data(), stream.size(), 2);
+    const double expected = texStepSeconds(11, 256, fill(1, 2, 3).data() + 1, 7) + texStepSeconds(24, 256, blur.data() + 1, 2) +
+                            texStepSeconds(11, 64, fill(4, 5, 6).data() + 1, 7);
+    EXPECT_DOUBLE_EQ(texStageSeconds(table.data(), table.size()), expected);
 }
 
 TEST_F(StageTest, OpcodeRowsHoldTheHandlersAndTheStoredOperandCounts) {

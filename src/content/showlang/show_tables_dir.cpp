@@ -1,11 +1,12 @@
 // The raw tables directory on disk. Writing never removes what it did not write: it goes into a new
 // directory, an empty one, or one that holds nothing but table files (a directory an earlier build
 // wrote), and there it replaces only the table files.
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "content/showlang/show_tables_format.h"
 #include "content/table_files.h"
+#include "platform/file_write.h"
 
 namespace showlang {
 
@@ -63,13 +64,6 @@ SaveResult prepareDirectory(const fs::path& dir, std::string& error) {
     return SaveResult::Refused;
 }
 
-bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
 void removeTemps(const fs::path& dir) {
     std::error_code ec;
     for (const TableFile& file : TABLE_FILES) fs::remove(dir / tempName(file.name), ec);
@@ -84,8 +78,9 @@ SaveResult saveTablesDir(const std::string& dirName, const ShowTables& tables, s
     // Every table is complete on disk before the first old one is replaced.
     for (int i = 0; i < TABLE_FILE_COUNT; ++i) {
         if (TABLE_FILES[i].optional && tableOf(tables, i).empty()) continue;
-        if (!writeFile(dir / tempName(TABLE_FILES[i].name), tableOf(tables, i))) {
-            error = "cannot write " + (dir / TABLE_FILES[i].name).string();
+        const std::vector<uint8_t>& bytes = tableOf(tables, i);
+        if (const int err = writeNewFile((dir / tempName(TABLE_FILES[i].name)).string(), bytes.data(), bytes.size())) {
+            error = "cannot write " + (dir / TABLE_FILES[i].name).string() + ": " + std::strerror(err);
             removeTemps(dir);
             return SaveResult::Failed;
         }

@@ -1,12 +1,15 @@
 // Warnings about shows that build and play but surely do not show what their author meant: text the
 // font cannot draw, a camera never set, black or missing materials, flat shapes turned away from
-// every camera, texture programs that paint over another program's leftovers, and slides that run
-// past the end of the show.
+// every camera, texture programs that paint over another program's leftovers, a texture stage that
+// keeps the audience waiting, and slides that run past the end of the show.
 #include "content/showlang/show_warnings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
@@ -16,6 +19,7 @@
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_cost.h"
 
 namespace showlang {
 
@@ -30,6 +34,18 @@ bool coversBitmap(const TexInstruction& ins) {
     const int x0 = ((ins.operands[0] - ins.operands[2] / 2) * side) / 255;
     const int y0 = ((ins.operands[1] - ins.operands[3] / 2) * side) / 255;
     return x0 <= 0 && y0 <= 0 && x0 + ins.operands[2] * side / 255 >= side && y0 + ins.operands[3] * side / 255 >= side;
+}
+
+// The texture stage runs before the first frame with only a progress bar on the screen: past this
+// many seconds (on the machine the rates were measured on) the author hears of it, with the
+// textures that cost the most.
+constexpr double LONG_STAGE_SECONDS = 5.0;
+constexpr size_t LONG_STAGE_NAMED = 3;
+
+std::string seconds(double s, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, s);
+    return text;
 }
 
 bool setsCamera(uint8_t kind) {
@@ -60,6 +76,7 @@ public:
             warnTexture(t, earlierProgram);
             earlierProgram = earlierProgram || !t.instructions.empty();
         }
+        warnLongStage();
         for (const Event& e : show_.events) warnPastEnd(e);
     }
 
@@ -220,6 +237,28 @@ private:
         diags_.warn(first.where, "texture '" + t.name + "' starts with " + (name ? name : "an opcode without an operator") +
                                      ", which draws over what an earlier program left in its first bitmap; start "
                                      "with an operator that covers the bitmap, like ClrAll or a whole-bitmap FillRct");
+    }
+
+    void warnLongStage() {
+        std::vector<std::pair<double, const Texture*>> costs;
+        double total = 0;
+        for (const Texture& t : show_.textures) {
+            if (t.spare) continue;
+            double cost = 0;
+            for (const TexInstruction& ins : t.instructions)
+                cost += texStepSeconds(ins.opcode, t.side(), ins.operands.data(), static_cast<uint32_t>(ins.operands.size()));
+            costs.emplace_back(cost, &t);
+            total += cost;
+        }
+        if (total <= LONG_STAGE_SECONDS) return;
+        std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string most;
+        for (size_t i = 0; i < costs.size() && i < LONG_STAGE_NAMED; ++i)
+            most += (i == 0 ? "" : ", ") + ("'" + costs[i].second->name + "' ") + seconds(costs[i].first, "%.1f") + " s";
+        diags_.warn(costs.front().second->where,
+                    "the texture stage will take about " + seconds(total, "%.0f") + " s before the first frame, more than " +
+                        seconds(LONG_STAGE_SECONDS, "%g") + " s (estimated from each step's operator, size and passes); "
+                        "the longest textures are " + most + ": fewer passes or smaller sizes shorten it");
     }
 
     void warnPastEnd(const Event& e) {
