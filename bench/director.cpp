@@ -1,14 +1,23 @@
 // directorUpdate with a full timeline still to come and every animation list full: 255 events
 // scanned, 256 material slides, 255 object slides over 64-entry modifier lists, 255 path runs and
-// a camera spline, all running.
+// a camera spline, all running. Then seeking the built-in show: a seek to a random time with every
+// snapshot taken, the first pass that takes them, and taking and restoring one snapshot.
 #include <benchmark/benchmark.h>
 
+#include <random>
+#include <string>
+
+#include "app/offscreen.h"
+#include "app/shell.h"
+#include "content/builtin_show.h"
 #include "platform/os.h"
 #include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 #include "sequence/paths.h"
+#include "sequence/show_seek.h"
+#include "sequence/show_snapshot.h"
 #include "sequence/slides.h"
 #include "sequence/timeline.h"
 
@@ -80,6 +89,73 @@ void BM_DirectorUpdateFull(benchmark::State& state) {
     os::setVirtualClock(false, 0);
 }
 BENCHMARK(BM_DirectorUpdateFull)->Unit(benchmark::kMicrosecond);
+
+// ---- Seeking the built-in show ----
+
+// The built-in show started offscreen on the recording device, with its seek cache started.
+bool startShowForSeeking(benchmark::State& state) {
+    useBuiltinShow();
+    std::string error;
+    if (!startOffscreen(160, 120, gfx::Backend::Null, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    startSeekCache();
+    return true;
+}
+
+void stopShow(benchmark::State& state) {
+    state.counters["cache MB"] = static_cast<double>(seekCacheBytes()) / 1e6;
+    resetSeekCache();
+    releaseDevice();
+    os::setVirtualClock(false, 0);
+}
+
+// As an editor seeks once every snapshot has been passed.
+void BM_SeekToRandomTime(benchmark::State& state) {
+    if (!startShowForSeeking(state)) return;
+    seekToMs(SHOW_LENGTH_MS);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> anywhere(0, SHOW_LENGTH_MS);
+    for (auto _ : state) seekToMs(anywhere(random));
+    stopShow(state);
+}
+BENCHMARK(BM_SeekToRandomTime)->Unit(benchmark::kMillisecond);
+
+// The first seek to the end: the director runs the whole show and takes every snapshot.
+void BM_SeekFirstPassToTheEnd(benchmark::State& state) {
+    if (!startShowForSeeking(state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreSnapshotBase();
+        startSeekCache();
+        state.ResumeTiming();
+        seekToMs(SHOW_LENGTH_MS);
+    }
+    stopShow(state);
+}
+BENCHMARK(BM_SeekFirstPassToTheEnd)->Unit(benchmark::kMillisecond);
+
+// Taking and restoring the snapshot of a moment in the middle of the show.
+void BM_TakeSnapshot(benchmark::State& state) {
+    if (!startShowForSeeking(state)) return;
+    seekToMs(SHOW_LENGTH_MS / 2);
+    ShowSnapshot snapshot;
+    for (auto _ : state) takeSnapshot(snapshot);
+    state.counters["snapshot KB"] = static_cast<double>(snapshot.bytes.size()) / 1e3;
+    stopShow(state);
+}
+BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreSnapshot(benchmark::State& state) {
+    if (!startShowForSeeking(state)) return;
+    seekToMs(SHOW_LENGTH_MS / 2);
+    ShowSnapshot snapshot;
+    takeSnapshot(snapshot);
+    for (auto _ : state) restoreSnapshot(snapshot);
+    stopShow(state);
+}
+BENCHMARK(BM_RestoreSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "app/offscreen.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,12 +26,6 @@ constexpr uint32_t WARM_UP_FRAMES = 30;
 uint32_t nextFrame = 0;
 
 }  // namespace
-
-uint32_t frameTickMs(uint32_t frameIndex, int fps) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(frameIndex) * 1000u / static_cast<uint64_t>(fps));
-}
-
-uint32_t frameAtSeconds(double seconds, int fps) { return static_cast<uint32_t>(std::floor(seconds * fps + 1e-9)); }
 
 double stretchEndSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_MS / 1000.0 : toSeconds; }
 

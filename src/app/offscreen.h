@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-// Show time of frame k at `fps` frames a second, in whole milliseconds (k * 1000 / fps, truncated).
-uint32_t frameTickMs(uint32_t frameIndex, int fps);
-// The frame a playback at `fps` shows at `seconds`: the last one that starts at or before it.
-uint32_t frameAtSeconds(double seconds, int fps);
 // The end of a stretch given as --to: `toSeconds`, or the end of the show when it is negative.
 double stretchEndSeconds(double toSeconds);
 #include "platform/gfx.h"
+#include "sequence/frame_grid.h"
 
 // Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on
 // the window-system-free driver, or the recording device when no pixels are wanted), with the

@@ -15,6 +15,8 @@
 #include "render/frame.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
+#include "sequence/frame_grid.h"
+#include "sequence/show_seek.h"
 
 PlaybackOptions playback;
 
@@ -119,16 +121,11 @@ void reportStats() {
 }  // namespace
 
 void seekShow(double seconds) {
+    // Once, straight from the start: a seek cache would only spend memory and time on snapshots.
     const uint32_t start = static_cast<uint32_t>(director.showStartTick);
-    const uint32_t target = start + static_cast<uint32_t>(seconds * 1000.0);
-    os::setVirtualClock(true, start);
-    for (uint32_t k = 0;; ++k) {
-        const uint32_t now = start + static_cast<uint32_t>(static_cast<uint64_t>(k) * 1000u / 60u);
-        if (now > target) break;
-        os::advanceVirtualClock(now);
-        directorUpdate();
-    }
-    os::setRealClockTo(target);
+    const uint32_t ms = static_cast<uint32_t>(seconds * 1000.0);
+    runDirectorFrames(start, 0, lastFrameStartedByMs(ms, SEEK_FPS));
+    os::setRealClockTo(start + ms);
 }
 
 void afterShowStart() {

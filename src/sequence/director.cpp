@@ -5,6 +5,7 @@
 #include "platform/os.h"
 #include "sequence/camera_capture.h"
 #include "sequence/paths.h"
+#include "sequence/show_seek.h"
 #include "sequence/slides.h"
 #include "sequence/start_copies.h"
 #include "sequence/timeline.h"
@@ -21,6 +22,7 @@ void resetDirector() {
 }
 
 void showStart() {
+    resetSeekCache();  // its snapshots belong to the run that ends here
     takeStartCopies();
     std::memset(director.eventDone, 0, sizeof director.eventDone);
     std::memset(slides.objectSlides, 0, sizeof slides.objectSlides);

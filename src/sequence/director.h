@@ -15,7 +15,8 @@ extern DirectorState director;
 
 // Back to the state at process start: the director, the start copies, every slide and path.
 void resetDirector();
-// Takes the start copies, clears the run state, enables the director and starts the clock.
+// Takes the start copies, clears the run state, enables the director and starts the clock. Drops
+// the seek cache (sequence/show_seek.h), whose snapshots belong to the run before.
 void showStart();
 // Advances the clock, runs the due events and the running animations.
 void directorUpdate();

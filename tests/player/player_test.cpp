@@ -75,6 +75,13 @@ TEST(PlayerClock, FrameTimesOfTheVirtualClock) {
     EXPECT_EQ(frameAtSeconds(1.0, 60), 60u);
     EXPECT_EQ(frameAtSeconds(0.999, 60), 59u);
     EXPECT_EQ(frameAtSeconds(2.0, 30), 60u);
+    // The frames a clock reading ms has started: those whose whole-millisecond tick is at or before it.
+    for (int fps : {24, 30, 60, 144})
+        for (uint32_t ms = 0; ms <= 2000; ++ms) {
+            const uint32_t k = lastFrameStartedByMs(ms, fps);
+            ASSERT_LE(frameTickMs(k, fps), ms) << fps << " fps, " << ms << " ms";
+            ASSERT_GT(frameTickMs(k + 1, fps), ms) << fps << " fps, " << ms << " ms";
+        }
 }
 
 TEST(PlayerOutput, TheSameCommandGivesTheSamePicture) {

@@ -20,6 +20,7 @@
 #include "content/tempo.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
+#include "player/built_in_show.h"
 #include "render/device.h"
 #include "render/key_curve.h"
 #include "scene/camera.h"
@@ -55,16 +56,6 @@ std::vector<std::pair<int, std::string>> songSections() {
         if (words >> keyword && keyword == "section" && words >> bar >> name) found.emplace_back(bar, name);
     }
     return found;
-}
-
-const std::string BUILT_IN_MAIN = std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show";
-
-ShowTables builtInTables() {
-    ShowTables tables;
-    showlang::Diagnostics diags;
-    EXPECT_TRUE(showlang::compileShow(BUILT_IN_MAIN, tables, diags));
-    for (const auto& d : diags.list) ADD_FAILURE() << showlang::formatDiagnostic(d);
-    return tables;
 }
 
 showlang::Show builtInShow() {
@@ -337,17 +328,6 @@ struct Spans {
         if (now - runFrom > seconds()) from = runFrom, to = now;
     }
 };
-
-// The built-in show on the recording device, started at virtual time 0.
-void startBuiltInShow() {
-    resetEngine(gfx::Backend::Null);
-    showTables = builtInTables();
-    shell.displaySettings = DisplaySettings{160, 120, 1};
-    ASSERT_TRUE(initDevice(0, shell.displaySettings));
-    loadContent();
-    showStart();
-    director.directorEnabled = 1;
-}
 
 // Each greeting in turn is at reading size and whole in the view, has no other plate in front of
 // its letters and no route drawn across them, and is still enough to read, for two seconds at
