@@ -37,6 +37,7 @@ struct Stats {
     double worstMs = 0;
     audio::DeviceClock device;  // at the last report
     bool deviceRead = false;
+    FigureSums figures;         // since the last report
 };
 Stats stats;
 
@@ -103,6 +104,7 @@ void reportStats() {
     stats.last = now;
     ++stats.frames;
     if (frameMs > stats.worstMs) stats.worstMs = frameMs;
+    addFigures(stats.figures, lastFrameFigures());
     const double secondMs = std::chrono::duration<double, std::milli>(now - stats.secondStart).count();
     if (secondMs < 1000.0) return;
     const double fps = stats.frames * 1000.0 / secondMs;
@@ -112,10 +114,13 @@ void reportStats() {
     if (sync.heard) std::fprintf(stderr, ", audio drift %+.1f ms%s", sync.driftMs, catchingUp);
     if (sync.moves > 0) std::fprintf(stderr, ", soundtrack moved %d times", sync.moves);
     reportDeviceRate();
-    std::fputc('\n', stderr);
+    char figures[200];
+    formatFigureAverages(stats.figures, figures, sizeof figures);
+    std::fprintf(stderr, "%s\n", figures);
     stats.secondStart = now;
     stats.frames = 0;
     stats.worstMs = 0;
+    stats.figures = FigureSums{};
 }
 
 }  // namespace
@@ -153,6 +158,25 @@ SyncStep syncStep(SyncState& state, double driftMs, double elapsedMs) {
     if (!state.correcting) return {};
     const double step = std::min(SYNC_SLEW * std::max(elapsedMs, 0.0), apart);
     return {SyncAction::Slew, std::copysign(step, driftMs)};
+}
+
+void addFigures(FigureSums& sums, const FrameFigures& figures) {
+    ++sums.frames;
+    sums.directorMs += figures.directorMs;
+    sums.meshMs += figures.meshMs;
+    sums.drawMs += figures.drawMs;
+    sums.vertices += figures.vertices;
+    sums.triangles += figures.triangles;
+    sums.drawCalls += figures.drawCalls;
+}
+
+void formatFigureAverages(const FigureSums& sums, char* out, size_t size) {
+    const double n = sums.frames > 0 ? sums.frames : 1;
+    std::snprintf(out, size,
+                  "; per frame: director %.2f ms, meshes %.2f ms, drawing %.2f ms, %.0f vertices, %.0f triangles, "
+                  "%.0f draw calls",
+                  sums.directorMs / n, sums.meshMs / n, sums.drawMs / n, sums.vertices / n, sums.triangles / n,
+                  sums.drawCalls / n);
 }
 
 void afterFrame() {

@@ -1,6 +1,9 @@
 // What the player adds around the show's own loop: seeking, looping, keeping the show with its
 // soundtrack, and figures on stderr. Seeking, looping and figures run only when their option was given.
 #pragma once
+#include <cstddef>
+
+#include "render/frame.h"
 
 struct PlaybackOptions {
     double seekSeconds = 0;
@@ -41,3 +44,15 @@ struct SyncStep {
 // One frame's decision. `driftMs`: show time minus soundtrack position; `elapsedMs`: real time since
 // the last decision. The hold-back never exceeds the drift, so a correction never overshoots.
 SyncStep syncStep(SyncState& state, double driftMs, double elapsedMs);
+
+// The frame figures of one --stats report, summed over its frames.
+struct FigureSums {
+    int frames = 0;
+    double directorMs = 0, meshMs = 0, drawMs = 0;
+    double vertices = 0, triangles = 0, drawCalls = 0;
+};
+void addFigures(FigureSums& sums, const FrameFigures& figures);
+// The end of the --stats line: the averages a frame (zeros for no frames), as
+// "; per frame: director 0.02 ms, meshes 0.25 ms, drawing 1.10 ms, 13398 vertices, 4466 triangles,
+// 21 draw calls". Cut to fit `size` bytes, always terminated.
+void formatFigureAverages(const FigureSums& sums, char* out, size_t size);

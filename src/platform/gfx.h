@@ -149,4 +149,14 @@ void setCallLog(Call* buffer, int capacity);  // null stops logging
 int callLogSize();
 uint32_t frameCount();  // presents so far
 
+// What was sent to be drawn since the last resetFrameCounters(), counted by the front end, so that
+// both back ends give the same figures. A draw of no primitives (or no vertices) is not counted.
+struct FrameCounters {
+    uint32_t drawCalls = 0;
+    uint32_t vertices = 0;   // as the device reads them: 3 a triangle, count + 1 for a line strip
+    uint32_t triangles = 0;  // of triangle lists; line strips add none
+};
+void resetFrameCounters();
+const FrameCounters& frameCounters();
+
 }  // namespace gfx

@@ -104,6 +104,7 @@ bool createDevice(const DeviceDesc& desc) {
     dev.textures.assign(1, detail::TextureRecord{});
     dev.backBufferCopy.assign(static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height) * 4, 0);
     dev.frames = 0;
+    dev.counters = FrameCounters{};
     return true;
 }
 
@@ -279,6 +280,10 @@ void setFvf(uint32_t fvf) { dev.fvf = fvf; }
 void drawPrimitiveUp(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     logCall(Call::Draw, primitive, primitiveCount, stride);
     if (primitiveCount == 0 || !vertices) return;
+    FrameCounters& n = dev.counters;
+    ++n.drawCalls;
+    n.vertices += detail::primitiveVertexCount(primitive, primitiveCount);
+    if (primitive != PT_LINESTRIP) n.triangles += primitiveCount;
     if (useGl()) detail::gl::draw(primitive, primitiveCount, vertices, stride);
 }
 
@@ -312,5 +317,8 @@ void setCallLog(Call* buffer, int capacity) {
 
 int callLogSize() { return dev.logSize; }
 uint32_t frameCount() { return dev.frames; }
+
+void resetFrameCounters() { dev.counters = FrameCounters{}; }
+const FrameCounters& frameCounters() { return dev.counters; }
 
 }  // namespace gfx

@@ -236,7 +236,7 @@ void drawStreamed(uint32_t primitive, uint32_t primitiveCount, const void* verti
     bindTextures(g.samplers);
 
     const bool lines = primitive == PT_LINESTRIP;
-    const GLsizei vertexCount = static_cast<GLsizei>(lines ? primitiveCount + 1 : primitiveCount * 3);
+    const GLsizei vertexCount = static_cast<GLsizei>(primitiveVertexCount(primitive, primitiveCount));
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertexCount) * stride;
     glBindVertexArray(g.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);

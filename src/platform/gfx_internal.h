@@ -46,10 +46,16 @@ struct State {
     Call* log = nullptr;
     int logCapacity = 0;
     int logSize = 0;
+    FrameCounters counters;
 };
 extern State dev;
 
 TextureRecord* record(Texture texture);
+// The vertices a draw of `primitiveCount` primitives reads: a line strip shares its points, a
+// triangle list (every other code) takes three a triangle.
+inline uint32_t primitiveVertexCount(uint32_t primitive, uint32_t primitiveCount) {
+    return primitive == PT_LINESTRIP ? primitiveCount + 1 : primitiveCount * 3;
+}
 
 // The GL back end.
 namespace gl {

@@ -1,5 +1,6 @@
 #include "render/frame.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "mesh/modifiers.h"
@@ -74,12 +75,57 @@ void captureFrame() {
     gfx::unlockBackBuffer();
 }
 
+int64_t frameClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+double msOf(int64_t ns) { return static_cast<double>(ns) * 1e-6; }
+
+// Closes the frame's figures: drawing is what the director and the mesh builds leave of the total.
+void recordFigures(int64_t startNs, int64_t directorNs) {
+    const int64_t totalNs = frameClockNs() - startNs;
+    FrameFigures& f = frame.figures[frame.figureNext];
+    f.frameNumber = frame.framesRendered;
+    f.showTime = director.showTime;
+    f.totalMs = msOf(totalNs);
+    f.directorMs = msOf(directorNs);
+    f.meshMs = msOf(frame.meshNs);
+    f.drawMs = msOf(totalNs - directorNs - frame.meshNs);
+    const gfx::FrameCounters& counted = gfx::frameCounters();
+    f.vertices = counted.vertices;
+    f.triangles = counted.triangles;
+    f.drawCalls = counted.drawCalls;
+    frame.figureNext = (frame.figureNext + 1) % FRAME_FIGURE_FRAMES;
+    if (frame.figureCount < FRAME_FIGURE_FRAMES) ++frame.figureCount;
+}
+
+}  // namespace
+
+const FrameFigures& lastFrameFigures() { return frameFiguresAt(frame.figureCount - 1); }
+
+int frameFigureCount() { return frame.figureCount; }
+
+const FrameFigures& frameFiguresAt(int index) {
+    static const FrameFigures none{};
+    if (index < 0 || index >= frame.figureCount) return none;
+    const int oldest = frame.figureNext - frame.figureCount + FRAME_FIGURE_FRAMES;
+    return frame.figures[(oldest + index) % FRAME_FIGURE_FRAMES];
+}
+
 void renderFrame() {
+    const int64_t startNs = frameClockNs();
+    gfx::resetFrameCounters();
+    frame.meshNs = 0;
     gfx::Viewport viewport;
     viewport.width = static_cast<uint32_t>(gfx::backBufferWidth());
     viewport.height = static_cast<uint32_t>(gfx::backBufferHeight());
     gfx::setViewport(viewport);
+    const int64_t directorStartNs = frameClockNs();
     if (director.directorEnabled == 1) directorUpdate();
+    const int64_t directorNs = frameClockNs() - directorStartNs;
     gfx::setRenderState(gfx::RS_FOGENABLE, 0);
     buildViewList();
     modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
@@ -103,6 +149,7 @@ void renderFrame() {
     gfx::endScene();
     if (frame.captureActive == 1) captureFrame();
     gfx::present();
+    recordFigures(startNs, directorNs);
     ++frame.framesRendered;
 }
 

@@ -6,6 +6,7 @@
 #include "mesh/mesh_builder.h"
 #include "scene/camera.h"
 #include "render/device.h"
+#include "render/frame.h"
 #include "render/inspect_view.h"
 #include "render/key_curve.h"
 #include "scene/scene_tables.h"
@@ -129,7 +130,9 @@ void drawMesh() {
 // Returns true when the object reached its action (it was not hidden).
 bool meshPath(bool blendedPass) {
     ObjectRecord& o = currentObject();
+    const int64_t buildStartNs = frameClockNs();
     buildMesh();
+    frame.meshNs += frameClockNs() - buildStartNs;
     if (blendedPass) applyBlend(o.blend);
     if (applyCull(o.normMode) == Cull::Hide) return false;
     setupLayers();

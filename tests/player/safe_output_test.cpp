@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,6 +292,11 @@ TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
         l.signal = signal;
         const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output;
+        // The show's first second draws: the frame figures follow the line's other fields.
+        const std::regex figures(
+            "stats: [0-9.]+ frames/s, .*; per frame: director [0-9.]+ ms, meshes [0-9.]+ ms, drawing [0-9.]+ ms, "
+            "[1-9][0-9]* vertices, [1-9][0-9]* triangles, [1-9][0-9]* draw calls\n");
+        EXPECT_TRUE(std::regex_search(run.output, figures)) << run.output;
     }
 }
 
