@@ -26,6 +26,20 @@ uint8_t* allocateBlock(uint32_t bytes, uint32_t origin) {
     return block + origin;
 }
 
+// Kept out of the interpreter's loop: without a hook the loop pays one test per step.
+[[gnu::noinline, gnu::cold]] void reportStep(uint8_t slot, const TexProgramHeader& header,
+                                             const TexInstructionView& ins) {
+    TexStep step;
+    step.slot = slot;
+    step.step = texgen.currentStep;
+    step.instructions = static_cast<int32_t>(header.instructions());
+    step.side = texgen.texSide;
+    step.bitmap = texgen.currentBitmap;
+    step.instruction = ins;
+    step.registers = texgen.opArgs;
+    texStepHook(step);
+}
+
 }  // namespace
 
 void allocateWorkBlocks() {
@@ -100,6 +114,7 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
         runTexOp();
         // Every step keeps its own bitmap, so the next instruction starts from a copy of this one.
         std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
+        if (texStepHook) reportStep(slot, header, ins);
     }
     if (header.slotMode == 0) uploadBitmap(texgen.currentBitmap, slot);
     return program + walk.offset();
@@ -107,17 +122,23 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
 
 TexProgressHook texProgressHook = nullptr;
 SceneCaptureHook sceneCaptureHook = nullptr;
+TexStepHook texStepHook = nullptr;
 
-bool buildTextures(const uint8_t* data, size_t size) {
+bool runTexturePrograms(const uint8_t* data, size_t size, uint32_t count) {
     TexProgramTable table;
-    if (!splitTextureTable(data, size, table)) return true;
+    if (!splitTextureTable(data, size, table)) return false;
     const uint8_t* cursor = table.stream;
-    const uint32_t total = table.programsRun();
+    const uint32_t total = count < table.programsRun() ? count : table.programsRun();
     for (uint32_t slot = 0; slot < total; ++slot) {
         cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), table.opArgCount);
         if (texStageStopped()) return false;
         if (texProgressHook) texProgressHook(slot + 1, total);
     }
+    return true;
+}
+
+bool buildTextures(const uint8_t* data, size_t size) {
+    if (!runTexturePrograms(data, size, UINT32_MAX)) return !texStageStopped();
     texgen.texSide = TEX_FINAL_SIDE;
     createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
     return true;

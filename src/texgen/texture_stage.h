@@ -11,6 +11,7 @@
 
 #include "texgen/glyph_font.h"
 #include "texgen/opcode_table.h"
+#include "texgen/texture_programs.h"
 
 constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero
 constexpr int TEX_FINAL_SLOT = 140;  // created as a render target after the programs, side 512
@@ -69,10 +70,37 @@ extern SceneCaptureHook sceneCaptureHook;
 // run that is ending. One read of a flag, cheap enough for every pass.
 bool texStageStopped();
 
-// Runs the first texProgramCount - 2 programs of a stored texture table (the show's textures.bin),
-// which the content loader has validated (texture_programs.h), creating and filling slots 0, 1,
-// ...; then creates slot 140 as a 512 render target and leaves texSide at 512. False, with the later
-// programs not run, when texStageStopped().
+// One step of a program as the step hook sees it, just made. Instruction k makes step k (1..n);
+// step 0, the cleared start, is made by none and not reported.
+struct TexStep {
+    uint8_t slot = 0;          // the slot the program paints
+    int32_t step = 0;          // 1..instructions
+    int32_t instructions = 0;  // the program's count: its last step, whose bitmap becomes the slot's
+    int32_t side = 0;          // pixels; texSide while the program runs
+    // side x side pixels of 4 bytes B, G, R, A: the step's bitmap in the step history, where it
+    // stays unchanged until the next program starts.
+    const uint8_t* bitmap = nullptr;
+    TexInstructionView instruction;      // points into the table being run
+    const int32_t* registers = nullptr;  // the TEX_MAX_OPERANDS operand values the operator read
+};
+
+// Called after every instruction of every program, once its step is made, to show each step of a
+// program (the authoring mode's thumbnails, showc texture --steps). The hook may keep the bitmap
+// pointer until the next program starts and copies what it keeps longer; it must not change the
+// stage's state. Null (the default): nothing is called and the stage does nothing more.
+using TexStepHook = void (*)(const TexStep& step);
+extern TexStepHook texStepHook;
+
+// Runs the first `count` programs of a stored texture table (the show's textures.bin), which the
+// content loader has validated (texture_programs.h), creating and filling slots 0, 1, ..., with
+// texProgressHook after each; a count past texProgramCount - 2 runs them all. Afterwards the step
+// history holds every step of the last program run (stepBitmap(k) at its side, texSide), as
+// texStepHook saw them. False, running nothing, when the table is shorter than its fixed tail, and
+// with the later programs not run when texStageStopped().
+bool runTexturePrograms(const uint8_t* table, size_t size, uint32_t count);
+
+// The start-up stage: runs every program (texProgramCount - 2 of them) with runTexturePrograms, then
+// creates slot 140 as a 512 render target and leaves texSide at 512. False when texStageStopped().
 bool buildTextures(const uint8_t* table, size_t size);
 
 // Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the

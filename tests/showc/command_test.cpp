@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -289,6 +290,134 @@ TEST_F(CommandTest, IgnoredStoredBytesAreWarnedAboutAndTheOutputStillComes) {
     EXPECT_EQ(report.exit, 0) << report.err;
     EXPECT_NE(report.err.find(warning), std::string::npos) << report.err;
     EXPECT_FALSE(report.out.empty());
+}
+
+// A PNG's pixels as R, G, B; empty when it cannot be read.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+Picture readPng(const fs::path& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &p.width, &p.height, &channels, 3);
+    if (!pixels) return p;
+    p.rgb.assign(pixels, pixels + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(pixels);
+    return p;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// Three textures of one side: `over` starts from the red that `first` left in its step 1, and
+// `mixed` mixes two of its own earlier steps, unevenly so that swapped steps would show.
+const char* STEPS_SHOW = R"(texture first size=64
+  FillRct x=127 y=127 width=255 height=255 r=200 g=30 b=10
+end
+
+texture over size=64
+  FillCrc x=127 y=127 radius=40 r=0 g=0 b=255
+end
+
+texture mixed size=64
+  ClrAll
+  base: CldNse spread=3 seed=5 topOctave=5
+  HueBrt hue=60 brightness=128 gain=128
+  MixStp stepA=base stepB=3 weightA=128 weightB=64 mode=0
+end
+)";
+
+// --steps writes one PNG per instruction into a directory it makes, in order, says which source
+// line made each, and its last step is the bitmap the slot gets, as the tables' runner writes it.
+TEST_F(CommandTest, TextureStepsAreOnePngPerInstructionEndingOnTheSlotsBitmap) {
+    const fs::path source = scratch / "steps.show", dir = scratch / "tables";
+    writeText(source, STEPS_SHOW);
+    ASSERT_EQ(run(scratch, "showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
+    const struct Case {
+        const char* texture;
+        int slot;
+        std::vector<std::pair<std::string, std::string>> steps;  // file name, then where and what made it
+    } cases[] = {
+        {"first", 0, {{"step-01-FillRct.png", "steps.show:2  FillRct x=127 y=127 width=255 height=255 r=200 g=30 b=10"}}},
+        {"over", 1, {{"step-01-FillCrc.png", "steps.show:6  FillCrc x=127 y=127 radius=40 r=0 g=0 b=255"}}},
+        {"mixed", 2,
+         {{"step-01-ClrAll.png", "steps.show:10  ClrAll"},
+          {"step-02-CldNse.png", "steps.show:11  CldNse spread=3 seed=5 topOctave=5"},
+          {"step-03-HueBrt.png", "steps.show:12  HueBrt hue=60 brightness=128 gain=128"},
+          {"step-04-MixStp.png", "steps.show:13  MixStp stepA=2 stepB=3 weightA=128 weightB=64 mode=0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texture);
+        const fs::path out = scratch / c.texture / "steps";  // parents made too
+        const Outcome r = run(scratch, "showc", "texture '" + source.string() + "' --texture " + c.texture +
+                                                    " --steps --png '" + out.string() + "'");
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const std::vector<std::string> names = entries(out), said = lines(r.out);
+        ASSERT_EQ(names.size(), c.steps.size());
+        ASSERT_EQ(said.size(), c.steps.size()) << r.out;
+        for (size_t k = 0; k < names.size(); ++k) {
+            EXPECT_EQ(names[k], c.steps[k].first);
+            EXPECT_EQ(said[k], c.steps[k].first + "  " + scratch.string() + "/" + c.steps[k].second);
+            EXPECT_EQ(readPng(out / names[k]).width, 64);
+        }
+        const fs::path slotPng = scratch / c.texture / "slot.png", namedPng = scratch / c.texture / "named.png";
+        const Outcome slot = run(scratch, "showc", "texture '" + dir.string() + "' --slot " + std::to_string(c.slot) +
+                                                       " --png '" + slotPng.string() + "'");
+        ASSERT_EQ(slot.exit, 0) << slot.err;
+        const Outcome named = run(scratch, "showc", "texture '" + source.string() + "' --texture " + c.texture +
+                                                        " --png '" + namedPng.string() + "'");
+        ASSERT_EQ(named.exit, 0) << named.err;
+        const std::vector<unsigned char> last = readPng(out / names.back()).rgb;
+        EXPECT_EQ(readPng(slotPng).rgb, last);
+        EXPECT_EQ(readPng(namedPng).rgb, last);
+    }
+    // The leftover: outside its disc, `over` shows the red `first` made; inside, its blue.
+    const Picture over = readPng(scratch / "over" / "steps" / "step-01-FillCrc.png");
+    EXPECT_EQ(std::vector<unsigned char>(over.at(0, 0), over.at(0, 0) + 3), (std::vector<unsigned char>{200, 30, 10}));
+    EXPECT_EQ(std::vector<unsigned char>(over.at(32, 32), over.at(32, 32) + 3), (std::vector<unsigned char>{0, 0, 255}));
+    // The mix reads steps 2 and 3 as their PNGs show them: A/2 + B/4 in every channel.
+    const fs::path mixed = scratch / "mixed" / "steps";
+    const Picture a = readPng(mixed / "step-02-CldNse.png"), b = readPng(mixed / "step-03-HueBrt.png");
+    const Picture mix = readPng(mixed / "step-04-MixStp.png");
+    ASSERT_EQ(mix.rgb.size(), a.rgb.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < mix.rgb.size(); ++i) wrong += mix.rgb[i] != a.rgb[i] * 128 / 256 + b.rgb[i] * 64 / 256;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_NE(a.rgb, b.rgb) << "steps 2 and 3 differ, so a swap would show";
+}
+
+TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
+    const fs::path source = scratch / "steps.show", broken = scratch / "broken.show", file = scratch / "notes.txt";
+    writeText(source, STEPS_SHOW);
+    writeText(broken, "texture t size=64\n  ClrAll\n  FillRct wdth=3\nend\n");
+    writeText(file, "precious");
+    const std::string steps = " --steps --png '" + (scratch / "out").string() + "'";
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"'" + source.string() + "' --texture mixd" + steps, "no texture 'mixd' in " + source.string() + "; did you mean mixed?"},
+        {"'" + source.string() + "' --texture mixed --steps --png '" + file.string() + "'",
+         "will not write the steps into " + file.string() + ": it is a file, not a directory"},
+        {"'" + broken.string() + "' --texture t" + steps, "broken.show:3:11: error: unknown operand 'wdth'"},
+        {"'" + source.string() + "' --texture mixed --steps", "--steps needs --png OUTDIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(scratch, "showc", "texture " + c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readText(file), "precious");
+    EXPECT_FALSE(fs::exists(scratch / "out"));
 }
 
 // The start a newcomer is given: it builds with warnings as errors and its first seconds show a

@@ -20,6 +20,7 @@ protected:
         TexgenTest::SetUp();
         ASSERT_TRUE(initDevice(0, shell.displaySettings));  // fresh 32-pixel slots
     }
+    void TearDown() override { texStepHook = nullptr; }
     // Runs a stream of programs as the stage does, with texProgramCount = programs + 2.
     void buildFrom(const Bytes& stream, uint32_t programs) {
         showTables.textures = makeTextureTable(stream.data(), stream.size(), programs);
@@ -133,6 +134,64 @@ TEST_F(StageTest, AnInterruptStopsTheStageWhereItIs) {
     texgen.texSide = 32;
     EXPECT_EQ(step(2), step(1)) << "the fill after the capture ran";
     EXPECT_EQ(textureBytes(2)[0], 0) << "the program after the interrupted one ran";
+}
+
+// What the step hook was handed, copied while it was valid.
+struct SeenStep {
+    int slot, step, instructions, side;
+    uint8_t opcode;
+    Bytes operands;
+    std::string text;
+    std::vector<int32_t> registers;
+    Bytes bitmap;
+    const uint8_t* where;
+};
+std::vector<SeenStep> seenSteps;
+
+void keepStep(const TexStep& s) {
+    const TexInstructionView& ins = s.instruction;
+    seenSteps.push_back({s.slot, s.step, s.instructions, s.side, ins.opcode,
+                         Bytes(ins.operands, ins.operands + ins.operandCount), ins.text ? ins.text : "",
+                         std::vector<int32_t>(s.registers, s.registers + TEX_MAX_OPERANDS),
+                         Bytes(s.bitmap, s.bitmap + static_cast<size_t>(s.side) * s.side * 4), s.bitmap});
+}
+
+TEST_F(StageTest, StepHookSeesEveryStepInOrderAndTheHistoryKeepsThemAfterTheProgram) {
+    // Slot 0 leaves a red #1 behind; slot 1's text draws over that leftover, ChkBrd keeps registers
+    // 2-6 from the fill, MixStp reads steps 1 and 3. Slot 2 is not run.
+    const Bytes stream = Bytes{2, 0, 1} + fill(200, 0, 0) + Bytes{5, 0, 1} + Bytes{15, 0, 0, 16, 'H', 'I', 0} +
+                         fill(0, 0, 50) + Bytes{3, 63, 63} + Bytes{40, 1, 3, 128, 128, 0} + Bytes{2, 0, 2} + fill(1, 1, 1);
+    showTables.textures = makeTextureTable(stream.data(), stream.size(), 3);
+    const gfx::Texture before2 = textureSlots[2].texture;
+    seenSteps.clear();
+    texStepHook = keepStep;
+    ASSERT_TRUE(runTexturePrograms(showTables.textures.data(), showTables.textures.size(), 2));
+
+    ASSERT_EQ(seenSteps.size(), 5u);
+    const int order[5][3] = {{0, 1, 1}, {1, 1, 4}, {1, 2, 4}, {1, 3, 4}, {1, 4, 4}};  // slot, step, instructions
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(seenSteps[i].slot, order[i][0]) << i;
+        EXPECT_EQ(seenSteps[i].step, order[i][1]) << i;
+        EXPECT_EQ(seenSteps[i].instructions, order[i][2]) << i;
+        EXPECT_EQ(seenSteps[i].side, 32) << i;
+    }
+    EXPECT_EQ(seenSteps[1].opcode, 15);
+    EXPECT_EQ(seenSteps[1].text, "HI");
+    EXPECT_EQ(seenSteps[1].bitmap[(32 * 32 - 1) * 4 + 2], 200) << "the text starts from slot 0's leftover";
+    EXPECT_EQ(seenSteps[3].opcode, 3);
+    EXPECT_EQ(seenSteps[3].operands, (Bytes{63, 63}));
+    EXPECT_EQ(seenSteps[3].registers, (std::vector<int32_t>{63, 63, 255, 255, 0, 0, 50}));
+    EXPECT_EQ(seenSteps[4].opcode, 40);
+
+    // The last program run keeps every step in the history, where the hook saw it.
+    EXPECT_EQ(texgen.texSide, 32) << "no final slot after a partial run";
+    for (size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(seenSteps[i].where, stepBitmap(seenSteps[i].step)) << i;
+        EXPECT_EQ(seenSteps[i].bitmap, step(seenSteps[i].step)) << i;
+    }
+    EXPECT_NE(seenSteps[4].bitmap, seenSteps[3].bitmap);
+    EXPECT_EQ(textureBytes(1), seenSteps[4].bitmap) << "the last step is the slot's bitmap";
+    EXPECT_EQ(textureSlots[2].texture, before2);
 }
 
 TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {

@@ -1,18 +1,24 @@
-// showc texture: runs stored texture programs outside the show and writes the resulting bitmap.
+// showc texture: runs a show's texture programs outside the show, as the player does at start-up,
+// and writes one slot's bitmap or, with --steps, every step of its program.
 //   showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]
-//   showc texture DIR --slot K --png OUT.png
+//   showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
+//   showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/offscreen.h"
 #include "app/shell.h"
 #include "commands.h"
+#include "content/content_loader.h"
+#include "content/show_loader.h"
 #include "content/show_tables.h"
-#include "content/table_files.h"
-#include "platform/file_read.h"
+#include "content/showlang/show_compiler.h"
+#include "content/showlang/show_printer.h"
+#include "content/showlang/show_suggest.h"
 #include "platform/file_write.h"
 #include "platform/image_write.h"
 #include "texgen/texture_programs.h"
@@ -20,15 +26,28 @@
 
 namespace {
 
+constexpr const char* USAGE =
+    "usage: showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
+    "       showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]\n"
+    "       showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]";
+
 struct Options {
     std::vector<std::string> programs;  // hex
-    std::string dir, rawPath, pngPath;
+    std::string input;                  // a tables directory (--slot) or a show source (--texture)
+    std::string rawPath, pngPath, textureName;
     long slot = -1;
+    bool slotGiven = false;
+    bool steps = false;  // --png names a directory for every step
 };
 
-int bad(const char* message, const std::string& detail = {}) {
-    std::fprintf(stderr, "showc texture: %s%s\n", message, detail.c_str());
+int bad(const std::string& message) {
+    std::fprintf(stderr, "showc texture: %s\n", message.c_str());
     return 2;
+}
+
+int failed(const std::string& message) {
+    std::fprintf(stderr, "showc texture: %s\n", message.c_str());
+    return 1;
 }
 
 bool parseHex(const std::string& hex, std::vector<uint8_t>& out) {
@@ -53,98 +72,232 @@ long parseSlot(const char* text) {
     return *text && !*end && v >= 0 && v < TEX_MAX_PROGRAMS ? v : -1;
 }
 
-bool parseOptions(int argc, char** argv, Options& o) {
+// What is missing or does not go together; empty when the options make one of the three forms.
+std::string optionsProblem(const Options& o) {
+    if (!o.programs.empty()) {
+        if (!o.input.empty() || o.slotGiven || !o.textureName.empty() || o.steps)
+            return "--program runs bare programs: it takes no show, --slot, --texture or --steps";
+        return o.rawPath.empty() ? "--program needs --raw OUT.bgra" : "";
+    }
+    if (o.input.empty()) return "no show given";
+    if (o.slotGiven == !o.textureName.empty())
+        return "give --slot K with a tables directory or --texture NAME with a show source";
+    if (o.slotGiven && o.slot < 0) return "--slot takes a slot number from 0 to 255";
+    if (o.steps && o.pngPath.empty()) return "--steps needs --png OUTDIR";
+    if (o.pngPath.empty() && o.rawPath.empty()) return "no --png OUT.png (or --raw OUT.bgra) given";
+    if (o.steps && !o.rawPath.empty()) return "--steps writes PNGs only; --raw goes without it";
+    return "";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--program" && hasValue) o.programs.push_back(argv[++i]);
-        else if (arg == "--raw" && hasValue) o.rawPath = argv[++i];
-        else if (arg == "--png" && hasValue) o.pngPath = argv[++i];
-        else if (arg == "--slot" && hasValue) o.slot = parseSlot(argv[++i]);
-        else if (arg.rfind("--", 0) != 0 && o.dir.empty()) o.dir = arg;
-        else return false;
+        const bool valued = arg == "--program" || arg == "--raw" || arg == "--png" || arg == "--slot" || arg == "--texture";
+        if (valued && i + 1 >= argc) return error = arg + " needs a value", false;
+        if (arg == "--program") o.programs.push_back(argv[++i]);
+        else if (arg == "--raw") o.rawPath = argv[++i];
+        else if (arg == "--png") o.pngPath = argv[++i];
+        else if (arg == "--slot") o.slot = parseSlot(argv[++i]), o.slotGiven = true;
+        else if (arg == "--texture") o.textureName = argv[++i];
+        else if (arg == "--steps") o.steps = true;
+        else if (arg.rfind("--", 0) != 0 && o.input.empty()) o.input = arg;
+        else return error = "unexpected argument '" + arg + "'", false;
     }
-    if (!o.dir.empty()) return o.programs.empty() && o.slot >= 0 && !o.pngPath.empty();
-    return !o.programs.empty() && !o.rawPath.empty();
+    error = optionsProblem(o);
+    return error.empty();
+}
+
+// What runs: the tables, the slot whose program is looked at and, from a source, the model that
+// names its scenes and presets and knows where each instruction was written.
+struct Run {
+    ShowTables tables;
+    showlang::Show show;
+    uint32_t slot = 0;
+    bool wholeShow = false;  // the scene tables are there to load, for scene captures
+};
+
+bool sameLine(const showlang::SrcPos& a, const showlang::SrcPos& b) { return a.line == b.line && a.file == b.file; }
+
+// Warnings written on the texture's own lines: what the show's other records draw is no concern here.
+void printTextureWarnings(const showlang::Diagnostics& diags, const showlang::Texture& texture) {
+    for (const showlang::Diagnostic& d : diags.list) {
+        bool ours = sameLine(d.where, texture.where);
+        for (const showlang::TexInstruction& ins : texture.instructions) ours = ours || sameLine(d.where, ins.where);
+        if (ours) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+    }
+}
+
+// The show source compiled as `showc build` does, stopping with its error; the texture found by name.
+int loadSource(const Options& o, Run& run) {
+    showlang::Diagnostics diags;
+    if (!showlang::compileShow(o.input, run.show, run.tables, diags)) {
+        for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+        return 2;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < run.show.textures.size(); ++i) {
+        const showlang::Texture& t = run.show.textures[i];
+        if (t.name != o.textureName) {
+            if (!t.spare) names.push_back(t.name);
+            continue;
+        }
+        if (t.spare) return bad("texture '" + t.name + "' is spare: it is stored but never run");
+        printTextureWarnings(diags, t);
+        run.slot = static_cast<uint32_t>(i);  // the textures that run come first, in slot order
+        run.wholeShow = true;
+        return 0;
+    }
+    return bad("no texture '" + o.textureName + "' in " + o.input + showlang::didYouMean(o.textureName, names));
+}
+
+int loadTables(const Options& o, Run& run) {
+    std::string error;
+    if (!loadShowDirectory(o.input, run.tables, error)) return bad(error);
+    TexProgramTable parts;
+    splitTextureTable(run.tables.textures.data(), run.tables.textures.size(), parts);
+    if (static_cast<uint32_t>(o.slot) >= parts.programsRun())
+        return bad("the show has no program for slot " + std::to_string(o.slot) + " (it runs " +
+                   std::to_string(parts.programsRun()) + ")");
+    run.slot = static_cast<uint32_t>(o.slot);
+    run.wholeShow = true;
+    return 0;
+}
+
+int loadPrograms(const Options& o, Run& run) {
+    std::vector<uint8_t> stream;
+    for (const std::string& hex : o.programs)
+        if (!parseHex(hex, stream)) return bad("not a hex byte string: " + hex);
+    run.tables.textures = makeTextureTable(stream.data(), stream.size(), static_cast<uint32_t>(o.programs.size()));
+    std::string error;
+    if (!validateTexturePrograms(run.tables.textures.data(), run.tables.textures.size(), error)) return bad(error);
+    run.slot = static_cast<uint32_t>(o.programs.size() - 1);
+    return 0;
 }
 
 // A capture needs real pixels; everything else runs on the null device.
-bool usesSceneCapture(const TexProgramTable& table, uint32_t programs) {
-    const uint8_t* p = table.stream;
-    for (uint32_t k = 0; k < programs; ++k) {
-        const uint8_t steps = p[0];
-        p += 3;
-        for (int s = 1; s < steps; ++s) {
-            const uint8_t opcode = *p++;
-            if (opcode == 9 && table.opArgCount[9] > 0 && p[0] < 128) return true;
-            p += table.opArgCount[opcode];
-            if (opcode == TEX_OP_TXTOUT) p += std::strlen(reinterpret_cast<const char*>(p)) + 1;
-        }
-    }
+bool usesSceneCapture(const std::vector<uint8_t>& textures, uint32_t programs) {
+    TexProgramTable table;
+    splitTextureTable(textures.data(), textures.size(), table);
+    TexStreamWalker walk(table.stream, table.streamSize, table.opArgCount);
+    TexProgramHeader header;
+    TexInstructionView ins;
+    for (uint32_t k = 0; k < programs && walk.readHeader(header); ++k)
+        for (uint32_t i = 0; i < header.instructions() && walk.readInstruction(ins); ++i)
+            if (ins.opcode == TEX_OP_RNDSCN) return true;
     return false;
 }
 
 // The player's offscreen start at its default size: a capture grabs a back buffer of that size.
-bool startDevice(bool gl) {
+bool startDevice(bool gl, std::string& error) {
     const DisplaySettings size;
-    std::string error;
     return startOffscreenDevice(size.width, size.height, gl ? gfx::Backend::GL : gfx::Backend::Null, error);
+}
+
+std::vector<TexStep> stepsSeen;  // of the slot looked at; their bitmaps stay in the step history
+uint32_t stepSlot = 0;
+
+void keepStep(const TexStep& step) {
+    if (step.slot == stepSlot) stepsSeen.push_back(step);
+}
+
+// The programs up to the slot, as the player runs them after loading the rest of the show: each
+// program starts from what the one before left, and a scene capture draws the show's own scene.
+void runThroughSlot(const Run& run, bool keepSteps) {
+    showTables = run.tables;
+    if (run.wholeShow) {
+        loadSceneStream();
+        loadMaterials();
+        loadCameraPresets();
+        loadTimeline();
+    }
+    stepSlot = run.slot;
+    texStepHook = keepSteps ? keepStep : nullptr;
+    runTexturePrograms(showTables.textures.data(), showTables.textures.size(), run.slot + 1);
+    texStepHook = nullptr;
 }
 
 // The PNG is for looking at: colour only, opaque (most textures leave alpha 0). The raw file keeps
 // all four channels.
-bool writeOutputs(const Options& o, std::string& error) {
-    const size_t bytes = bitmapBytes();
-    const uint8_t* bitmap = texgen.currentBitmap;
-    if (!o.rawPath.empty() && !writeWholeFile(o.rawPath, bitmap, bytes, error)) return false;
-    if (!o.pngPath.empty()) {
-        std::vector<uint8_t> rgba(bytes);
-        for (size_t i = 0; i < bytes; i += 4) {
-            rgba[i] = bitmap[i + 2];
-            rgba[i + 1] = bitmap[i + 1];
-            rgba[i + 2] = bitmap[i];
-            rgba[i + 3] = 255;
-        }
-        if (!writePngRgba(o.pngPath, rgba.data(), texgen.texSide, texgen.texSide, error)) return false;
+bool writeBitmapPng(const std::string& path, const uint8_t* bitmap, int side, std::string& error) {
+    const size_t bytes = static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
+    std::vector<uint8_t> rgba(bytes);
+    for (size_t i = 0; i < bytes; i += 4) {
+        rgba[i] = bitmap[i + 2];
+        rgba[i + 1] = bitmap[i + 1];
+        rgba[i + 2] = bitmap[i];
+        rgba[i + 3] = 255;
     }
-    return true;
+    return writePngRgba(path, rgba.data(), side, side, error);
+}
+
+bool writeSlotBitmap(const Options& o, std::string& error) {
+    if (!o.rawPath.empty() && !writeWholeFile(o.rawPath, texgen.currentBitmap, bitmapBytes(), error)) return false;
+    return o.pngPath.empty() || writeBitmapPng(o.pngPath, texgen.currentBitmap, texgen.texSide, error);
+}
+
+// step-07-FillRct.png: numbers wide enough for the program's last step, so that names sort in order.
+std::string stepFileName(const TexStep& step) {
+    char name[64];
+    std::snprintf(name, sizeof name, "step-%0*d-%s.png", step.instructions >= 100 ? 3 : 2, step.step,
+                  showlang::texOpSourceName(step.instruction.opcode).c_str());
+    return name;
+}
+
+// The instruction as source, after where it was written when the show came from source.
+std::string stepSource(const Run& run, const TexStep& step) {
+    const TexInstructionView& view = step.instruction;
+    showlang::TexInstruction ins;
+    ins.opcode = view.opcode;
+    ins.operands.assign(view.operands, view.operands + view.operandCount);
+    if (view.text) ins.text.assign(view.text, view.textLength);
+    std::string where;
+    if (run.slot < run.show.textures.size()) {
+        const showlang::SrcPos& at = run.show.textures[run.slot].instructions[static_cast<size_t>(step.step) - 1].where;
+        where = at.file + ":" + std::to_string(at.line) + "  ";
+    }
+    return where + showlang::printTexInstruction(run.show, ins);
+}
+
+// A directory to write into, made when missing; anything else in the way is refused (exit 2).
+int prepareStepDir(const std::string& dir) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::is_directory(status)) return 0;
+    if (std::filesystem::is_regular_file(status))
+        return bad("will not write the steps into " + dir + ": it is a file, not a directory");
+    if (std::filesystem::exists(status)) return bad("will not write the steps into " + dir + ": it is not a directory");
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir, ec)))
+        return bad("will not write the steps into " + dir + ": it is a symbolic link to nothing");
+    return 0;
+}
+
+int writeSteps(const Options& o, const Run& run) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.pngPath, ec);
+    if (ec) return failed("cannot create " + o.pngPath + ": " + ec.message());
+    if (stepsSeen.empty()) std::printf("no instructions: the slot's bitmap is the cleared start\n");
+    for (const TexStep& step : stepsSeen) {
+        const std::string name = stepFileName(step);
+        std::string error;
+        if (!writeBitmapPng(o.pngPath + "/" + name, step.bitmap, step.side, error)) return failed(error);
+        std::printf("%s  %s\n", name.c_str(), stepSource(run, step).c_str());
+    }
+    return 0;
 }
 
 }  // namespace
 
 int commandTexture(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv, o))
-        return bad("usage: showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
-                   "       showc texture DIR --slot K --png OUT.png");
-    std::vector<uint8_t> table;
-    uint32_t runCount = 0;
-    if (o.dir.empty()) {
-        std::vector<uint8_t> stream;
-        for (const std::string& hex : o.programs)
-            if (!parseHex(hex, stream)) return bad("not a hex byte string: ", hex);
-        table = makeTextureTable(stream.data(), stream.size(), static_cast<uint32_t>(o.programs.size()));
-        runCount = static_cast<uint32_t>(o.programs.size());
-    } else {
-        const TableFile& file = TABLE_FILES[TEXTURE_TABLE_FILE];
-        std::string error;
-        if (readRegularFile(o.dir + "/" + file.name, file.limit, table, error) != FileRead::Ok) return bad("", error);
-        runCount = static_cast<uint32_t>(o.slot) + 1;
-    }
     std::string error;
-    if (!validateTexturePrograms(table.data(), table.size(), error)) return bad("", error);
-    TexProgramTable parts;
-    splitTextureTable(table.data(), table.size(), parts);
-    if (runCount > parts.programsRun()) return bad("the show has no program for slot ", std::to_string(o.slot));
-
-    if (!startDevice(usesSceneCapture(parts, runCount))) return bad("cannot create the device");
-    showTables.textures = table;
-    const uint8_t* cursor = parts.stream;
-    for (uint32_t slot = 0; slot < runCount; ++slot)
-        cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), parts.opArgCount);
-    if (!writeOutputs(o, error)) {
-        std::fprintf(stderr, "showc texture: %s\n", error.c_str());
-        return 1;
-    }
+    if (!parseOptions(argc, argv, o, error)) return bad(error + "\n" + USAGE);
+    Run run;
+    const int loaded = !o.programs.empty() ? loadPrograms(o, run) : o.slotGiven ? loadTables(o, run) : loadSource(o, run);
+    if (loaded != 0) return loaded;
+    if (o.steps && prepareStepDir(o.pngPath) != 0) return 2;
+    if (!startDevice(usesSceneCapture(run.tables.textures, run.slot + 1), error)) return failed(error);
+    runThroughSlot(run, o.steps);
+    if (o.steps) return writeSteps(o, run);
+    if (!writeSlotBitmap(o, error)) return failed(error);
     return 0;
 }

@@ -20,7 +20,8 @@ const Command COMMANDS[] = {
     {"reference", commandReference, "showc reference [NAME]   (the language's operators, kinds, shapes, commands, modes)"},
     {"texture", commandTexture,
      "showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
-     "  showc texture DIR --slot K --png OUT.png"},
+     "  showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR\n"
+     "  showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR   (--steps: a PNG of every step)"},
     {"probe", commandProbe,
      "showc probe mesh DIR --scene S --object I [--time SEC] [--fps N] [--summary]\n"
      "  showc probe state DIR --times T1,T2,... [--fps N]"},

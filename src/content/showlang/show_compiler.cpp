@@ -8,6 +8,10 @@ namespace showlang {
 
 bool compileShow(const std::string& path, ShowTables& tables, Diagnostics& diags, const SourceLoader& loader) {
     Show show;
+    return compileShow(path, show, tables, diags, loader);
+}
+
+bool compileShow(const std::string& path, Show& show, ShowTables& tables, Diagnostics& diags, const SourceLoader& loader) {
     if (!parseShow(path, show, diags, loader) || !checkShow(show, diags)) return false;
     tables = writeTables(show);
     return true;

@@ -21,6 +21,15 @@ namespace {
 
 std::string ownOrNumber(const char* name, int value) { return name ? name : std::to_string(value); }
 
+std::string sceneName(const Show& show, int i) {
+    return i < static_cast<int>(show.scenes.size()) ? show.scenes[i].name : std::to_string(i);
+}
+
+std::string presetName(const Show& show, int i) {
+    if (i < static_cast<int>(show.presets.size())) return show.presets[i].name;
+    return i == PRESET_INITIAL ? "initial" : i == PRESET_SAVED ? "saved" : std::to_string(i);
+}
+
 class Printer {
 public:
     explicit Printer(const Show& show) : show_(show) {}
@@ -57,14 +66,11 @@ private:
     const Show& show_;
     std::ostringstream out_;
 
-    std::string scene(int i) const { return i < static_cast<int>(show_.scenes.size()) ? show_.scenes[i].name : std::to_string(i); }
+    std::string scene(int i) const { return sceneName(show_, i); }
     std::string material(int i) const {
         return i < static_cast<int>(show_.materials.size()) ? show_.materials[i].name : std::to_string(i);
     }
-    std::string preset(int i) const {
-        if (i < static_cast<int>(show_.presets.size())) return show_.presets[i].name;
-        return i == PRESET_INITIAL ? "initial" : i == PRESET_SAVED ? "saved" : std::to_string(i);
-    }
+    std::string preset(int i) const { return presetName(show_, i); }
     std::string texture(int i) const {
         if (i < static_cast<int>(show_.textures.size())) return show_.textures[i].name;
         return i == WHITE_SLOT ? "white" : i == TEX_FINAL_SLOT ? "frame-target" : std::to_string(i);
@@ -91,27 +97,8 @@ private:
         if (t.spare) out_ << " spare";
         if (t.emptyWithZero) out_ << " stepcount=0";
         out_ << "\n";
-        for (const TexInstruction& ins : t.instructions) printInstruction(ins);
+        for (const TexInstruction& ins : t.instructions) out_ << "  " << printTexInstruction(show_, ins) << "\n";
         out_ << "end\n";
-    }
-
-    void printInstruction(const TexInstruction& ins) {
-        const TexOpInfo& info = TEX_OPS[ins.opcode];
-        out_ << "  ";
-        if (!texOpOwnsName(ins.opcode)) {
-            out_ << "op" << int(ins.opcode);
-            for (size_t i = 0; i < ins.operands.size(); ++i) out_ << (i ? "," : " ") << int(ins.operands[i]);
-        } else {
-            out_ << info.name;
-            for (size_t i = 0; i < ins.operands.size(); ++i) {
-                std::string name = info.operands[i];
-                int v = ins.operands[i];
-                std::string value = name == "scene" ? scene(v) : name == "preset" ? preset(v) : std::to_string(v);
-                out_ << " " << name << "=" << value;
-            }
-        }
-        if (info.text) out_ << " text=" << quoteString(ins.text);
-        out_ << "\n";
     }
 
     void printMaterial(const Material& m) {
@@ -259,6 +246,27 @@ private:
 };
 
 }  // namespace
+
+std::string texOpSourceName(uint8_t opcode) {
+    return texOpOwnsName(opcode) ? TEX_OPS[opcode].name : "op" + std::to_string(opcode);
+}
+
+std::string printTexInstruction(const Show& show, const TexInstruction& ins) {
+    const TexOpInfo& info = TEX_OPS[ins.opcode];
+    std::string out = texOpSourceName(ins.opcode);
+    if (!texOpOwnsName(ins.opcode)) {
+        // No operand names: the operands in order.
+        for (size_t i = 0; i < ins.operands.size(); ++i) out += (i ? "," : " ") + std::to_string(ins.operands[i]);
+    } else {
+        for (size_t i = 0; i < ins.operands.size(); ++i) {
+            const std::string name = info.operands[i];
+            const int v = ins.operands[i];
+            out += " " + name + "=" + (name == "scene" ? sceneName(show, v) : name == "preset" ? presetName(show, v) : std::to_string(v));
+        }
+    }
+    if (info.text) out += " text=" + quoteString(ins.text);
+    return out;
+}
 
 void nameForPrinting(Show& show) {
     show.pathNames.assign(SPLINE_PATH_COUNT, "");
