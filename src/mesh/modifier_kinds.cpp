@@ -78,7 +78,7 @@ const ModifierKindInfo MODIFIER_KINDS[MODIFIER_KIND_COUNT] = {
     /* 61 */ {"AnimAbsSine", {"amp0", "amp1", "amp2", "amp3", "amp4"}, 0x1F},
     /* 62 */ {"AnimSaw", {"amp0", "amp1", "amp2", "amp3", "amp4"}, 0x1F},
     /* 63 */ {"ClockRate", {P0, P1, P2, "rate", P4}, 0x08},
-    /* 64 */ {"Proximity", {"objectCount", P1, P2, "firstObject", "scale"}, 0x19},
+    /* 64 */ {"Proximity", {"objectCount", P1, P2, "firstObject", "scale"}, 0x19, true},
     /* 65 */ {"MaskRows", {P0, P1, P2, "firstRow", "rowCount"}, 0x18},
     /* 66 */ {"MaskColumn", {P0, P1, P2, "column", P4}, 0x08},
     /* 67 */ {"MaskRect", {"firstColumn", "firstRow", P2, "rowSpan", "columnSpan"}, 0x1B},

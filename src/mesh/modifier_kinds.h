@@ -14,6 +14,8 @@ struct ModifierKindInfo {
     // there, so a compiler must keep them to round-trip.
     const char* params[MODIFIER_PARAM_COUNT];
     uint8_t usedParams;
+    // Writes into the live modifier list when the object's mesh is built, so drawing changes the tables.
+    bool writesList = false;
 };
 
 extern const ModifierKindInfo MODIFIER_KINDS[MODIFIER_KIND_COUNT];

@@ -40,12 +40,29 @@ void resetDeviceState() {
     resetTextureSlots();
 }
 
-static void fillWhiteSlot() {
-    const gfx::Texture white = textureSlots[WHITE_SLOT].texture;
-    const gfx::LockedRect rect = gfx::lockTexture(white, gfx::LOCK_DISCARD);
+namespace {
+
+constexpr int START_SLOT_SIDE = TexGenState{}.texSide;  // the stage's side before any program
+
+void fillWhite(gfx::Texture texture) {
+    const gfx::LockedRect rect = gfx::lockTexture(texture, gfx::LOCK_DISCARD);
     if (!rect.bits) return;
-    for (int row = 0; row < 32; ++row) std::memset(rect.bits + row * rect.pitch, 0xFF, 32 * 4);
-    gfx::unlockTexture(white);
+    for (int row = 0; row < START_SLOT_SIDE; ++row) std::memset(rect.bits + row * rect.pitch, 0xFF, START_SLOT_SIDE * 4);
+    gfx::unlockTexture(texture);
+}
+
+}  // namespace
+
+gfx::Texture createStartTexture(int slot) {
+    const gfx::Texture texture = gfx::createTexture(START_SLOT_SIDE, false);
+    if (slot == WHITE_SLOT) fillWhite(texture);
+    return texture;
+}
+
+void writeDeviceTables() {
+    writeDefaultObject();
+    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) camera.cameraPresets[i] = camera.cameraState;
+    for (MaterialRecord& m : scene.materials) m.Power = 255.0f;
 }
 
 bool initDevice(os::Window window, const DisplaySettings& settings) {
@@ -59,13 +76,8 @@ bool initDevice(os::Window window, const DisplaySettings& settings) {
     desc.window = device.offscreen ? 0 : window;
     if (!gfx::createDevice(desc)) return false;
 
-    writeDefaultObject();
-    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) camera.cameraPresets[i] = camera.cameraState;
-    for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
-        textureSlots[slot].texture = gfx::createTexture(texgen.texSide, false);
-        scene.materials[slot].Power = 255.0f;
-    }
-    fillWhiteSlot();
+    writeDeviceTables();
+    for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) textureSlots[slot].texture = createStartTexture(slot);
     sceneCaptureHook = renderSceneCapture;
     gfx::setRenderState(gfx::RS_CULLMODE, 16);
     gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);

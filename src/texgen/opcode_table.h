@@ -13,6 +13,13 @@ constexpr uint8_t TEX_OP_TXTOUT = 15;  // the opcode whose row carries a text
 // An operator paints the current bitmap from the operand registers a[0..6] (texgen/tex_operators.h).
 using TexOperator = void (*)(uint8_t* bitmap, const int32_t* a);
 
+// What an operator makes of alpha. No operator's colour depends on alpha.
+enum class TexAlpha : uint8_t {
+    Kept,        // from the alpha of the bitmap it starts from (and of prev) only
+    Written,     // every pixel's alpha, without reading anything
+    FromColour,  // from the colour of the bitmap it starts from
+};
+
 struct TexOpInfo {
     const char* name;      // null for opcodes without an operator; TexNop names 10, 16 and 47
     uint8_t operandCount;  // operand bytes after the opcode: the stored operand-count table
@@ -23,6 +30,7 @@ struct TexOpInfo {
     // Writes the colour of every pixel without reading the bitmap it starts from (a program's first
     // instruction starts from what an earlier program left); a step mix reads only the steps it names.
     bool coversBitmap = false;
+    TexAlpha alpha = TexAlpha::Kept;
     // Megapixels a second on one core of the development machine (bench_texgen at side 1024, each
     // pass counted for an operator with passes), for estimating a stage's time before it runs; 0: not
     // measured (no operator, or RndScn, whose frame depends on its scene).

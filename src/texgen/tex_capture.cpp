@@ -4,6 +4,7 @@
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "texgen/tex_operators.h"
+#include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 
 using namespace tex;
@@ -11,7 +12,7 @@ using namespace tex;
 // Scenes from 128 up capture nothing. The capture arrives in CaptureImage side x side, bottom row
 // first as the renderer stores it; its colour goes into this step, alpha stays prev's.
 void RndScn(uint8_t* bitmap, const int32_t* a) {
-    if (a[0] >= 128) return;
+    if (a[0] >= TEX_NO_CAPTURE_SCENE) return;
     const uint8_t savedScene = scene.currentScene;
     const CameraState savedCamera = camera.cameraState;
     TextureSlot& slot = textureSlots[texgen.currentSlot];

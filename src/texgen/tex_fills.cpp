@@ -16,14 +16,27 @@ void fillRgb(uint8_t* bitmap, uint8_t b, uint8_t g, uint8_t r) {
 
 int clampSide(int v) { return std::clamp(v, 0, side()); }
 
+// FillRct's rectangle at side n, before clipping: corner ((a0 - a2/2) * n) / 255, size a2 /255-scaled.
+struct Rect {
+    int x0, y0, x1, y1;
+};
+Rect fillRect(const int32_t* a, int n) {
+    const int x0 = ((a[0] - a[2] / 2) * n) / 255, y0 = ((a[1] - a[3] / 2) * n) / 255;
+    return {x0, y0, x0 + a[2] * n / 255, y0 + a[3] * n / 255};
+}
+
 }  // namespace
 
-// Rectangle: corner ((a0 - a2/2) * side) / 255, size a2 /255-scaled; clipped to the bitmap.
+bool fillRctCovers(const int32_t* a, int n) {
+    const Rect r = fillRect(a, n);
+    return r.x0 <= 0 && r.y0 <= 0 && r.x1 >= n && r.y1 >= n;
+}
+
+// Rectangle, clipped to the bitmap.
 void FillRct(uint8_t* bitmap, const int32_t* a) {
-    const int x0 = ((a[0] - a[2] / 2) * side()) / 255;
-    const int y0 = ((a[1] - a[3] / 2) * side()) / 255;
-    const int x1 = clampSide(x0 + scale255(a[2]));
-    const int y1 = clampSide(y0 + scale255(a[3]));
+    const Rect rect = fillRect(a, side());
+    const int x0 = rect.x0, y0 = rect.y0;
+    const int x1 = clampSide(rect.x1), y1 = clampSide(rect.y1);
     const uint8_t r = static_cast<uint8_t>(a[4]), g = static_cast<uint8_t>(a[5]), b = static_cast<uint8_t>(a[6]);
     for (int y = std::max(y0, 0); y < y1; ++y)
         for (int x = std::max(x0, 0); x < x1; ++x) writeRgb(pixel(bitmap, x, y), b, g, r);

@@ -20,6 +20,8 @@ void SinPls(uint8_t* bitmap, const int32_t* a);
 void ChkBrd(uint8_t* bitmap, const int32_t* a);
 void GrdVer(uint8_t* bitmap, const int32_t* a);
 void FillRct(uint8_t* bitmap, const int32_t* a);
+// Whether FillRct with operands `a` paints every pixel of a bitmap of side `side`.
+bool fillRctCovers(const int32_t* a, int side);
 void FillCrc(uint8_t* bitmap, const int32_t* a);
 void AddLgt(uint8_t* bitmap, const int32_t* a);
 void DotSin(uint8_t* bitmap, const int32_t* a);

@@ -15,8 +15,6 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
-constexpr int NO_CAPTURE_SCENE = 128;  // RndScn with a scene from 128 up does nothing
-
 bool fail(std::string& error, size_t offset, const char* expected) {
     char text[192];
     std::snprintf(text, sizeof text, "textures.bin offset %zu: expected %s", offset, expected);
@@ -69,7 +67,7 @@ struct ProgramChecker {
                                                                            : ins.offset;
             return fail(error, at, "a step number among the program's bitmaps #0..#n+1");
         }
-        if (ins.opcode == TEX_OP_RNDSCN && registers[0] >= SCENE_COUNT && registers[0] < NO_CAPTURE_SCENE)
+        if (ins.opcode == TEX_OP_RNDSCN && registers[0] >= SCENE_COUNT && registers[0] < TEX_NO_CAPTURE_SCENE)
             return fail(error, ins.offset + 1, "a RndScn scene of 0..63 (or 128..255 for none)");
         return true;
     }

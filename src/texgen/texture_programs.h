@@ -17,6 +17,7 @@ constexpr size_t TEX_TABLE_TAIL_BYTES = 1 + 4 + 4 * TEX_OPCODE_COUNT;  // 253
 constexpr int TEX_MAX_TEXT_CHARS = 35;
 constexpr int TEX_MAX_SIZE_CODE = 32;  // side 1024
 constexpr int TEX_MAX_PROGRAMS = 256;  // one per texture slot
+constexpr int TEX_NO_CAPTURE_SCENE = 128;  // RndScn with a scene from 128 up does nothing
 // Bytes of the step history available to one program's bitmaps.
 constexpr size_t TEX_STEP_HISTORY_BYTES = 252u << 20;
 

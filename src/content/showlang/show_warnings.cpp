@@ -29,11 +29,10 @@ namespace {
 // left. FillRct does when its rectangle covers the bitmap.
 bool coversBitmap(const TexInstruction& ins) {
     if (ins.opcode != TEX_OP_FILLRCT) return TEX_OPS[ins.opcode].coversBitmap;
-    // The rectangle's corner and size at the largest side, where rounding loses the most.
-    const int side = 8160;
-    const int x0 = ((ins.operands[0] - ins.operands[2] / 2) * side) / 255;
-    const int y0 = ((ins.operands[1] - ins.operands[3] / 2) * side) / 255;
-    return x0 <= 0 && y0 <= 0 && x0 + ins.operands[2] * side / 255 >= side && y0 + ins.operands[3] * side / 255 >= side;
+    int32_t operands[TEX_MAX_OPERANDS] = {};
+    for (size_t i = 0; i < ins.operands.size() && i < TEX_MAX_OPERANDS; ++i) operands[i] = ins.operands[i];
+    // At the largest side, where rounding loses the most.
+    return fillRctCovers(operands, 8160);
 }
 
 // The texture stage runs before the first frame with only a progress bar on the screen: past this
