@@ -36,7 +36,7 @@ constexpr NumberRange COLUMNS_RANGE{1, 256, true, ""};
 constexpr uint8_t RENDER = MODE_RENDER_FRAME | MODE_RENDER_RANGE;
 constexpr uint8_t STRETCH = MODE_RENDER_RANGE | MODE_VIDEO | MODE_CONTACT_SHEET;  // a stretch of the show
 constexpr uint8_t OFFSCREEN = RENDER | MODE_VIDEO | MODE_CONTACT_SHEET;
-constexpr uint8_t EVERY_MODE = 0x7F;
+constexpr uint8_t EVERY_MODE = 0xFF;
 
 // How messages name each mode.
 struct ModeName {
@@ -52,6 +52,7 @@ const ModeName MODE_NAMES[] = {
     {MODE_CONTACT_SHEET, "with", "--contact-sheet"},
     {MODE_DUMP_SHOW, "with", "--dump-show"},
     {MODE_LIST_MODES, "with", "--list-modes"},
+    {MODE_EDIT, "with", "--edit"},
 };
 
 // "playback, --render or --video": the modes of `modes`, both renders as one when both are there.
@@ -97,7 +98,7 @@ bool refuse(std::string& error, const std::string& message) {
 const OptionRow OPTIONS[] = {
     {"--help", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
     {"-h", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
-    {"--size", MODE_PLAYBACK | OFFSCREEN, true, nullptr,
+    {"--size", MODE_PLAYBACK | OFFSCREEN | MODE_EDIT, true, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
          if (!parseSize(text, o.width, o.height))
              return refuse(e, std::string("--size: '") + text + "' is not WIDTHxHEIGHT (1-8192 each)");
@@ -149,6 +150,8 @@ const OptionRow OPTIONS[] = {
          return true;
      }},
     {"--stats", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.stats = true; }},
+    // The source is optional: a following argument that is not an option names it.
+    {"--edit", MODE_EDIT, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.edit = true; }},
     {"--list-modes", MODE_LIST_MODES, false, nullptr,
      [](Options& o, const char*, double, std::string&) { return o.listModes = true; }},
 };
@@ -161,8 +164,9 @@ const OptionRow* findOption(const char* name) {
 
 // The mode the output options choose; false when they contradict each other.
 bool chooseMode(Options& o, std::string& error) {
-    const int outputs = !o.renderOut.empty() + !o.videoOut.empty() + !o.contactSheetOut.empty() + !o.dumpShowDir.empty();
-    if (outputs > 1) return refuse(error, "--render, --video, --contact-sheet and --dump-show are separate runs: give one of them");
+    const int outputs = !o.renderOut.empty() + !o.videoOut.empty() + !o.contactSheetOut.empty() + !o.dumpShowDir.empty() + o.edit;
+    if (outputs > 1)
+        return refuse(error, "--render, --video, --contact-sheet, --dump-show and --edit are separate runs: give one of them");
     if (!o.renderOut.empty()) {
         if (!o.timeGiven && !o.rangeGiven)
             return refuse(error, "--render needs --time SEC (one frame) or --from A --to B (a range)");
@@ -173,6 +177,8 @@ bool chooseMode(Options& o, std::string& error) {
         o.mode = MODE_CONTACT_SHEET;
     } else if (!o.dumpShowDir.empty()) {
         o.mode = MODE_DUMP_SHOW;
+    } else if (o.edit) {
+        o.mode = MODE_EDIT;
     } else {
         o.mode = o.listModes ? MODE_LIST_MODES : MODE_PLAYBACK;
     }
@@ -204,6 +210,9 @@ const char* usageText() {
            "  --vsync                  present in step with the display's retrace\n"
            "  --aspect keep            letterbox the 4:3 picture instead of stretching it\n"
            "  --stats                  frame time, frames per second and audio drift on stderr\n"
+           "  --edit [SHOW.show] [--size WxH]\n"
+           "                           the authoring mode: the show in a window with panels, reloaded\n"
+           "                           when its source is saved (default: content/show/main.show)\n"
            "  --list-modes             the display modes the settings dialog offers\n"
            "  --help                   this text\n";
 }
@@ -221,6 +230,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (row->range && !parseNumber(row->name, text, *row->range, number, error)) return false;
         }
         if (!row->apply(o, text, number, error)) return false;
+        if (o.edit && o.editSource.empty() && i + 1 < argc && argv[i + 1][0] != '-') o.editSource = argv[++i];
         given.push_back(row);
     }
     if (o.help) return true;

@@ -13,6 +13,7 @@ enum RunMode : uint8_t {
     MODE_CONTACT_SHEET = 16, // --contact-sheet OUT.png
     MODE_DUMP_SHOW = 32,     // --dump-show DIR
     MODE_LIST_MODES = 64,    // --list-modes
+    MODE_EDIT = 128,         // --edit [SHOW.show]: the authoring mode
 };
 
 struct Options {
@@ -39,6 +40,8 @@ struct Options {
     bool keepAspect = false;       // --aspect keep
     bool stats = false;
     bool listModes = false;
+    bool edit = false;
+    std::string editSource;        // --edit SHOW.show; empty: the checkout's show
 };
 
 // Parses argv and sets `mode`. On a bad argument, or an option that has no meaning in the run's

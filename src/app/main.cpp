@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/contact_sheet.h"
+#include "app/edit/edit_mode.h"
 #include "app/offscreen.h"
 #include "app/output_check.h"
 #include "app/playback.h"
@@ -30,6 +31,18 @@ int listDisplayModes() {
     return 0;
 }
 
+int editShow(const Options& options, const char* executablePath) {
+    EditOptions edit;
+    edit.source = options.editSource.empty() ? defaultEditSource(executablePath) : options.editSource;
+    if (edit.source.empty()) {
+        std::fprintf(stderr, "vortelle: --edit needs a show source (--edit SHOW.show); content/show/main.show is only "
+                             "found when the player runs from a checkout\n");
+        return 2;
+    }
+    if (options.sizeGiven) edit.width = options.width, edit.height = options.height;
+    return runEditMode(edit, executablePath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +62,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.mode == MODE_DUMP_SHOW) return dumpBuiltinShow(options.dumpShowDir.c_str());
+    if (options.mode == MODE_EDIT) return editShow(options, argv[0]);
     // The show, from a directory or built in, is read and checked in full before anything runs.
     if (options.showDir.empty()) {
         useBuiltinShow();

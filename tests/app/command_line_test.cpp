@@ -44,6 +44,9 @@ TEST(CommandLine, TheOutputChoosesTheMode) {
         {{"--contact-sheet", "s.png", "--every", "2", "--cols", "4"}, MODE_CONTACT_SHEET, 0, -1},
         {{"--dump-show", "t"}, MODE_DUMP_SHOW, 0, -1},
         {{"--list-modes"}, MODE_LIST_MODES, 0, -1},
+        {{"--edit"}, MODE_EDIT, 0, -1},
+        {{"--edit", "my.show", "--size", "1024x768"}, MODE_EDIT, 0, -1},
+        {{"--size", "1024x768", "--edit"}, MODE_EDIT, 0, -1},
         {{"--seek", "153.9", "--loop", "--stats", "--aspect", "keep", "--vsync", "--size", "640x480"}, MODE_PLAYBACK, 0, -1},
         {{"--help", "--seek", "20", "--time", "1"}, MODE_PLAYBACK, 0, -1},  // help wins over the mode checks
     };
@@ -55,6 +58,16 @@ TEST(CommandLine, TheOutputChoosesTheMode) {
         EXPECT_DOUBLE_EQ(o.from, c.from) << c.args[0];
         EXPECT_DOUBLE_EQ(o.to, c.to) << c.args[0];
     }
+}
+
+TEST(CommandLine, EditTakesAnOptionalSource) {
+    Options named, bare;
+    std::string error;
+    ASSERT_TRUE(parse({"--edit", "shows/my.show", "--size", "640x480"}, named, error)) << error;
+    EXPECT_EQ(named.editSource, "shows/my.show");
+    EXPECT_EQ(named.width, 640);
+    ASSERT_TRUE(parse({"--edit", "--size", "640x480"}, bare, error)) << error;
+    EXPECT_EQ(bare.editSource, "");
 }
 
 TEST(CommandLine, BadOptionsNameTheProblem) {
@@ -86,6 +99,8 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--video", "odd.mp4", "--size", "1x480"}, "give --size 2x480"},
         {{"--render", "a.png", "--video", "b.mp4", "--time", "1"}, "separate runs"},
         {{"--aspect", "wide"}, "is not keep or stretch"},
+        {{"--edit", "a.show", "--render", "f.png", "--time", "1"}, "separate runs"},
+        {{"--edit", "--seek", "5"}, "--seek does nothing with --edit: it goes with playback"},
         {{"--seek", "200"}, "--seek: '200' is out of range; give a number from 0 to 154 seconds"},
         {{"--cols", "0"}, "--cols"},
         {{"--render", "f.png", "--time", "1", "--fps", "0"}, "--fps"},

@@ -1,31 +1,26 @@
 #include "app/edit/edit_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/shell.h"
-#include "platform/os.h"
-#include "sequence/director.h"
-#include "app/edit/edit_seek.h"
+#include "sequence/frame_grid.h"
+#include "sequence/show_seek.h"
 
 EditClock editClock;
 
 namespace {
 
 // Further than this ahead, restoring a snapshot is quicker than running every frame.
-constexpr int64_t RUN_AHEAD_FRAMES = 2 * EDIT_GRID_FPS;
+constexpr int64_t RUN_AHEAD_FRAMES = 2 * SEEK_FPS;
 
 double showEndMs() { return SHOW_LENGTH_MS; }
 
-void runDirectorFrame(int64_t frame) {
-    os::advanceVirtualClock(static_cast<uint32_t>(director.showStartTick) + static_cast<uint32_t>(gridFrameMs(frame)));
-    directorUpdate();
-}
-
 }  // namespace
 
-int64_t gridFrameAt(double ms) { return static_cast<int64_t>(std::floor(ms * EDIT_GRID_FPS / 1000.0 + 1e-9)); }
-double gridFrameMs(int64_t frame) { return static_cast<double>(frame * 1000 / EDIT_GRID_FPS); }
+int64_t gridFrameAt(double ms) { return static_cast<int64_t>(std::floor(ms * SEEK_FPS / 1000.0 + 1e-9)); }
+double gridFrameMs(int64_t frame) { return static_cast<double>(frameTickMs(static_cast<uint32_t>(frame), SEEK_FPS)); }
 
 void advanceEditClock(double realMs) {
     if (!editClock.playing) return;
@@ -48,14 +43,17 @@ void stepEditClock(int frames) {
 
 void syncDirectorToClock() {
     const int64_t target = gridFrameAt(editClock.showMs);
+    editClock.directorMs = 0;
     if (target == editClock.directorFrame) return;
+    const auto start = std::chrono::steady_clock::now();
     if (target < editClock.directorFrame || target - editClock.directorFrame > RUN_AHEAD_FRAMES ||
         editClock.directorFrame < 0) {
-        seekDirector(gridFrameMs(target));
+        seekToFrame(static_cast<uint32_t>(target));
     } else {
-        for (int64_t frame = editClock.directorFrame + 1; frame <= target; ++frame) runDirectorFrame(frame);
+        runDirectorFrames(seekCache.startTick, static_cast<uint32_t>(editClock.directorFrame + 1), static_cast<uint32_t>(target));
     }
     editClock.directorFrame = target;
+    editClock.directorMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void directorRestarted() { editClock.directorFrame = -1; }

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int EDIT_GRID_FPS = 60;
-
 struct EditClock {
     double showMs = 0;       // the time the picture shows
     bool playing = true;
@@ -15,6 +13,7 @@ struct EditClock {
     double loopFromMs = 0;
     double loopToMs = 0;
     int64_t directorFrame = -1;  // the last grid frame the director ran; -1 before the first
+    double directorMs = 0;       // what bringing the director to the frame took, last frame
 };
 extern EditClock editClock;
 

@@ -1,31 +1,42 @@
-// Measure: the frame's time and what it drew, as a graph of the last seconds.
+// Measure: the frame's time split into director, mesh building and drawing, and what it drew, as
+// graphs of the last frames (the frame keeps them; see render/frame.h).
 #include <imgui.h>
 
-#include <chrono>
+#include <cfloat>
 
+#include "app/edit/edit_clock.h"
 #include "app/edit/edit_panels.h"
 #include "app/edit/edit_reload.h"
+#include "render/frame.h"
 
 namespace {
 
-constexpr int HISTORY = 300;
-float frameMs[HISTORY];
-int next = 0;
-std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+template <double FrameFigures::*Field>
+float figure(void*, int index) {
+    return static_cast<float>(frameFiguresAt(index).*Field);
+}
+
+float triangles(void*, int index) { return static_cast<float>(frameFiguresAt(index).triangles); }
 
 }  // namespace
 
 void drawMeasurePanel() {
-    const auto now = std::chrono::steady_clock::now();
-    frameMs[next] = std::chrono::duration<float, std::milli>(now - last).count();
-    next = (next + 1) % HISTORY;
-    last = now;
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330, io.DisplaySize.y - 250), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330, io.DisplaySize.y - 330), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Measure")) return ImGui::End();
-    ImGui::Text("%.1f frames/s", io.Framerate);
-    ImGui::PlotLines("frame ms", frameMs, HISTORY, next, nullptr, 0.0f, 50.0f, ImVec2(300, 60));
-    ImGui::Text("reloads %d, last %.0f ms", editSource.reloads, editSource.lastReloadMs);
+    const FrameFigures& last = lastFrameFigures();
+    const int count = frameFigureCount();
+    ImGui::Text("%.1f frames/s", static_cast<double>(io.Framerate));
+    ImGui::Text("director %.2f ms (the clock's frames), meshes %.2f ms, drawing %.2f ms", editClock.directorMs,
+                last.meshMs, last.drawMs);
+    ImGui::Text("%u vertices, %u triangles, %u draw calls", last.vertices, last.triangles, last.drawCalls);
+    const ImVec2 size(300, 50);
+    ImGui::PlotLines("frame ms", figure<&FrameFigures::totalMs>, nullptr, count, 0, nullptr, 0.0f, 50.0f, size);
+    ImGui::PlotLines("meshes ms", figure<&FrameFigures::meshMs>, nullptr, count, 0, nullptr, 0.0f, 20.0f, size);
+    ImGui::PlotLines("drawing ms", figure<&FrameFigures::drawMs>, nullptr, count, 0, nullptr, 0.0f, 50.0f, size);
+    ImGui::PlotLines("triangles", triangles, nullptr, count, 0, nullptr, 0.0f, FLT_MAX, size);
+    ImGui::Text("reloads %d, the last %.0f ms, %d textures painted again", editSource.reloads, editSource.lastReloadMs,
+                editSource.texturesRepainted);
     ImGui::End();
 }

@@ -7,8 +7,8 @@
 #include "app/edit/edit_clock.h"
 #include "app/edit/edit_panels.h"
 #include "app/edit/edit_reload.h"
-#include "app/edit/edit_seek.h"
 #include "app/edit/edit_view.h"
+#include "app/edit/edit_waveform.h"
 #include "app/shell.h"
 #include "app/show_start.h"
 #include "platform/audio.h"
@@ -62,6 +62,7 @@ void followWithSoundtrack(bool jumped) {
 
 bool startDeviceAndShow(const EditOptions& options) {
     shell.skipDialog = true;
+    device.keepAspect = true;  // the 4:3 picture undistorted whatever the window, for the safe frame
     shell.displaySettings = DisplaySettings{options.width, options.height, 1};
     shell.mainWindow = os::createWindow("Vortelle: authoring", options.width, options.height, editWindowProc, true);
     if (!shell.mainWindow || !initDevice(shell.mainWindow, shell.displaySettings)) return false;
@@ -69,7 +70,7 @@ bool startDeviceAndShow(const EditOptions& options) {
     // The director runs on the virtual clock, frame by frame on the grid (see edit_clock.h).
     os::setVirtualClock(true, 0);
     generateContentAndStartClock();
-    keepShowStart();
+    startEditShow();
     os::setWindowPos(shell.mainWindow, 0, 0, options.width, options.height);
     os::setResizable(shell.mainWindow, true);
     os::showWindow(shell.mainWindow, true);
@@ -107,6 +108,7 @@ std::string defaultEditSource(const char* executablePath) {
 int runEditMode(const EditOptions& options, const char* executablePath) {
     if (!openEditSource(options.source)) return 2;
     openSoundtrack(executablePath);
+    loadWaveform(findSoundtrack(executablePath));
     camera.cameraState = INITIAL_CAMERA;
     if (!os::init(os::Video::Sdl)) {
         std::fprintf(stderr, "vortelle: no display available for --edit (run it under a desktop or Xvfb)\n");
@@ -137,5 +139,7 @@ int runEditMode(const EditOptions& options, const char* executablePath) {
     audio::channelPause(shell.soundtrackStream);
     overlay::stop();
     releaseDevice();
+    std::fprintf(stderr, "vortelle: authoring mode: frames drawn: %u, reloads: %d\n", frame.framesRendered,
+                 editSource.reloads);
     return 0;
 }

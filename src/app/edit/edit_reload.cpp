@@ -2,79 +2,39 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/edit/edit_clock.h"
-#include "app/edit/edit_seek.h"
-#include "content/content_loader.h"
 #include "content/show_loader.h"
+#include "content/show_reload.h"
 #include "content/show_tables.h"
 #include "content/showlang/show_check.h"
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_tables_format.h"
 #include "scene/scene_tables.h"
-#include "sequence/director.h"
+#include "sequence/show_seek.h"
 
 EditSourceState editSource;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
 constexpr double POLL_MS = 200;
-
-struct Watched {
-    std::string path;
-    fs::file_time_type written;
-};
-std::vector<Watched> watched;
 Clock::time_point lastPoll;
 
-fs::file_time_type writtenAt(const std::string& path) {
-    std::error_code ec;
-    const fs::file_time_type t = fs::last_write_time(path, ec);
-    return ec ? fs::file_time_type::min() : t;
-}
-
-void watch(const std::vector<std::string>& files) {
-    watched.clear();
-    for (const std::string& f : files) watched.push_back({f, writtenAt(f)});
-}
-
-// Builds the source into `tables` and `show`; the messages go to editSource.messages.
-bool build(ShowTables& tables, showlang::Show& show, std::vector<std::string>& files) {
-    showlang::Diagnostics diags;
-    const bool ok = showlang::parseShow(editSource.path, show, diags) && showlang::checkShow(show, diags);
-    if (ok) tables = showlang::writeTables(show);
-    files.push_back(editSource.path);
+void keepMessages(const std::vector<showlang::Diagnostic>& diagnostics) {
     editSource.messages.clear();
-    for (const showlang::Diagnostic& d : diags.list) editSource.messages.push_back(showlang::formatDiagnostic(d));
-    std::string error;
-    if (ok && !validateShowTables(tables, error)) {
-        editSource.messages.push_back(editSource.path + ": error: the player refuses the tables: " + error);
-        return false;
-    }
-    return ok;
+    for (const showlang::Diagnostic& d : diagnostics) editSource.messages.push_back(showlang::formatDiagnostic(d));
 }
 
-// Puts new tables in place of the running show's and brings the show back to the time it showed.
-void applyTables(ShowTables&& tables) {
-    const Clock::time_point start = Clock::now();
-    showTables = std::move(tables);
-    const double startTick = director.showStartTick;
-    director.directorEnabled = 0;
-    loadContent();
-    editSource.texturesRepainted = -1;
-    resetDirector();
-    showStart();
-    director.showStartTick = startTick;
-    director.directorEnabled = 1;
+// After new tables are in: the show opens on scene 2 as the player's does, seeks from its new start,
+// and shows the time it showed before.
+void afterApplied(const Clock::time_point start) {
     scene.currentScene = 2;
-    keepShowStart();
+    startSeekCache();
     directorRestarted();
     syncDirectorToClock();
     ++editSource.reloads;
+    editSource.texturesRepainted = static_cast<int>(showReload.report.regenerated.size());
     editSource.lastReloadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -84,51 +44,59 @@ bool openEditSource(const std::string& path) {
     editSource = EditSourceState{};
     editSource.path = path;
     ShowTables tables;
-    std::vector<std::string> files;
-    const bool ok = build(tables, editSource.show, files);
+    showlang::Diagnostics diags;
+    const bool ok = showlang::compileShow(path, editSource.show, tables, diags);
+    keepMessages(diags.list);
     for (const std::string& m : editSource.messages) std::fprintf(stderr, "%s\n", m.c_str());
+    std::string error;
+    if (ok && !validateShowTables(tables, error)) {
+        std::fprintf(stderr, "vortelle: %s: the player refuses the tables: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
     if (!ok) return false;
     showTables = std::move(tables);
-    watch(files);
-    lastPoll = Clock::now();
     return true;
+}
+
+void startEditShow() {
+    // The same tables again: nothing is painted, and every source the show reads is watched from now.
+    reloadShowSource(editSource.path);
+    scene.currentScene = 2;
+    startSeekCache();
+    lastPoll = Clock::now();
 }
 
 void pollEditSource() {
     const Clock::time_point now = Clock::now();
     if (std::chrono::duration<double, std::milli>(now - lastPoll).count() < POLL_MS) return;
     lastPoll = now;
-    for (const Watched& w : watched)
-        if (writtenAt(w.path) != w.written) {
-            reloadEditSource();
-            return;
-        }
+    if (showSourcesChanged()) reloadEditSource();
 }
 
 void reloadEditSource() {
-    ShowTables tables;
+    const Clock::time_point start = Clock::now();
+    const bool applied = reloadShowSource(editSource.path);
+    keepMessages(showReload.report.diagnostics);
+    editSource.lastBuildFailed = !applied;
+    if (!applied) return;
+    // The names and source places of what now plays, for the panels.
     showlang::Show show;
-    std::vector<std::string> files;
-    const bool ok = build(tables, show, files);
-    // Watch what this build read, so that fixing a broken include is seen too.
-    watch(files);
-    editSource.lastBuildFailed = !ok;
-    if (!ok) return;
-    editSource.show = std::move(show);
-    applyTables(std::move(tables));
+    ShowTables tables;
+    showlang::Diagnostics diags;
+    if (showlang::compileShow(editSource.path, show, tables, diags)) editSource.show = std::move(show);
+    afterApplied(start);
 }
 
 void applyEditedShow() {
+    const Clock::time_point start = Clock::now();
     showlang::Diagnostics diags;
     if (!showlang::checkShow(editSource.show, diags)) {
-        for (const showlang::Diagnostic& d : diags.list) editSource.messages.push_back(showlang::formatDiagnostic(d));
+        keepMessages(diags.list);
         return;
     }
-    ShowTables tables = showlang::writeTables(editSource.show);
-    std::string error;
-    if (!validateShowTables(tables, error)) {
-        editSource.messages.push_back("edit: the player refuses the tables: " + error);
+    if (!applyShowTables(showlang::writeTables(editSource.show))) {
+        keepMessages(showReload.report.diagnostics);
         return;
     }
-    applyTables(std::move(tables));
+    afterApplied(start);
 }
