@@ -17,8 +17,42 @@ constexpr uint32_t HIGHLIGHT_COLOUR = 0xFFFFD020u;  // ARGB
 
 uint32_t channel(float n) { return static_cast<uint32_t>((n * 0.5f + 0.5f) * 255.0f + 0.5f) & 0xFF; }
 
+// What the inspect drawing changes, put back afterwards: objects set only what they need and rely on
+// the rest being as the objects before them left it.
+struct SavedStates {
+    uint32_t lighting, fill, cull, z, blend;
+    uint32_t colourOp0, colourArg0, colourOp1;
+    gfx::Texture texture0;
+};
+SavedStates saved;
+
+void saveStates() {
+    saved = {gfx::renderState(gfx::RS_LIGHTING),
+             gfx::renderState(gfx::RS_FILLMODE),
+             gfx::renderState(gfx::RS_CULLMODE),
+             gfx::renderState(gfx::RS_ZENABLE),
+             gfx::renderState(gfx::RS_ALPHABLENDENABLE),
+             gfx::textureStageState(0, gfx::TSS_COLOROP),
+             gfx::textureStageState(0, gfx::TSS_COLORARG1),
+             gfx::textureStageState(1, gfx::TSS_COLOROP),
+             gfx::texture(0)};
+}
+
+void restoreStates() {
+    gfx::setRenderState(gfx::RS_LIGHTING, saved.lighting);
+    gfx::setRenderState(gfx::RS_FILLMODE, saved.fill);
+    gfx::setRenderState(gfx::RS_CULLMODE, saved.cull);
+    gfx::setRenderState(gfx::RS_ZENABLE, saved.z);
+    gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, saved.blend);
+    gfx::setTextureStageState(0, gfx::TSS_COLOROP, saved.colourOp0);
+    gfx::setTextureStageState(0, gfx::TSS_COLORARG1, saved.colourArg0);
+    gfx::setTextureStageState(1, gfx::TSS_COLOROP, saved.colourOp1);
+    gfx::setTexture(0, saved.texture0);
+}
+
 // Vertex colours only: no lighting, stage 0 passes the vertex colour, the later stages are off.
 void vertexColourStates() {
+    saveStates();
     gfx::setRenderState(gfx::RS_LIGHTING, 0);
     gfx::setTexture(0, textureSlots[WHITE_SLOT].texture);
     gfx::setTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_SELECTARG1);
@@ -104,6 +138,10 @@ void applyNormalColours() {
     vertexColourStates();
 }
 
+void endNormalColours() {
+    if (inspectView.normalColours) restoreStates();
+}
+
 void drawInspectHighlight() {
     if (inspectView.highlightScene != scene.currentScene || inspectView.highlightObject < 0 ||
         inspectView.highlightObject >= scene.objectCount[scene.currentScene])
@@ -121,9 +159,7 @@ void drawInspectHighlight() {
         gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, 0);
         gfx::drawPrimitiveUp(gfx::PT_TRIANGLELIST, static_cast<uint32_t>(primitiveCount), meshVertices,
                              sizeof(MeshVertex));
-        gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
-        gfx::setRenderState(gfx::RS_FILLMODE, inspectView.wireframe ? gfx::FILL_WIREFRAME : gfx::FILL_SOLID);
-        gfx::setRenderState(gfx::RS_LIGHTING, 1);
+        restoreStates();
     }
     selectObject(saved);
 }

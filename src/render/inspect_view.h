@@ -23,6 +23,8 @@ void applyInspectCamera();
 void drawInspectHighlight();
 // Called by object drawing after the mesh is built and its states set: the normal-colour view.
 void applyNormalColours();
+// And after it is drawn: the states the view changed back as the object set them.
+void endNormalColours();
 
 // The object drawn at a point of the picture, x and y from -1 (left, bottom) to 1 (right, top), as the
 // last frame drew it (its views, cameras and meshes); scene and object -1 where nothing is.

@@ -151,6 +151,7 @@ bool meshPath(bool blendedPass) {
             break;
         default: drawMesh(); break;
     }
+    endNormalColours();
     return true;
 }
 

@@ -96,7 +96,7 @@ std::string slotName(int slot) {
 
 void drawTexturePanel() {
     ImGui::SetNextWindowPos(ImVec2(10, 60), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 300), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(430, 470), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Textures")) return ImGui::End();
     const float thumb = 48;
@@ -117,7 +117,7 @@ void drawTexturePanel() {
     ImGui::EndChild();
     if (chosenSlot >= 0 && textureSlots[chosenSlot].texture) {
         ImGui::Text("%d %s, %d px", chosenSlot, slotName(chosenSlot).c_str(), gfx::textureSide(textureSlots[chosenSlot].texture));
-        image(textureSlots[chosenSlot].texture, 256);
+        image(textureSlots[chosenSlot].texture, 128);
         const auto& textures = editSource.show.textures;
         if (chosenSlot < static_cast<int>(textures.size()) && ImGui::Button("Steps of its program"))
             collectSteps(chosenSlot);
