@@ -7,6 +7,7 @@
 
 #include "app/label_font.h"
 #include "app/offscreen.h"
+#include "app/progress_line.h"
 #include "content/tempo.h"
 #include "platform/interrupt.h"
 #include "render/device.h"
@@ -54,10 +55,11 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
     for (size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
     if (!startOffscreenPictures(width, height)) return 1;
     const int scale = width >= 320 ? 2 : 1;
+    ProgressLine progress = beginProgressLine(static_cast<uint32_t>(cells));
     for (int n = 0; n < cells; ++n) {
         const uint32_t frame = contactSheetFrame(n, everySeconds, fromSeconds, fps);
         if (!advanceToFrame(frame, fps)) {
-            std::fputc('\n', stderr);  // after the progress line
+            endProgressLine(progress);
             return interruptedRun(out + " is not written");
         }
         const std::vector<uint8_t> cell = readFrameRgba();
@@ -66,9 +68,9 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
             std::copy_n(&cell[static_cast<size_t>(y) * static_cast<size_t>(width) * 4], static_cast<size_t>(width) * 4,
                         &sheet[(static_cast<size_t>(y0 + y) * static_cast<size_t>(sheetW) + static_cast<size_t>(x0)) * 4]);
         drawLabel(sheet, sheetW, sheetH, x0, y0 + height - 7 * scale, contactSheetLabel(frameTickMs(frame, fps)), scale);
-        std::fprintf(stderr, "\rcontact sheet: %d of %d frames", n + 1, cells);
+        reportProgress(progress, static_cast<uint32_t>(n + 1), "contact sheet: %d of %d frames", n + 1, cells);
     }
-    std::fprintf(stderr, "\n");
+    endProgressLine(progress);
     const bool written = writePng(out, sheet, sheetW, sheetH);
     if (!written && os::interruptSignal()) return interruptedRun(out + " is not written");
     releaseDevice();

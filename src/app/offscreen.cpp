@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/progress_line.h"
 #include "app/show_start.h"
 #include "app/shell.h"
 #include "platform/gfx.h"
@@ -135,6 +136,7 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
     }
     if (!startOffscreenPictures(width, height)) return 1;
     const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(stretchEndSeconds(to), fps);
+    ProgressLine progress = beginProgressLine(last >= first ? last - first + 1 : 1);
     for (uint32_t k = first; k <= last; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.png", k);
@@ -143,13 +145,13 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
                 releaseDevice();
                 return 1;
             }
-            std::fputc('\n', stderr);  // after the progress line
+            endProgressLine(progress);
             if (k == first) return interruptedRun("no frame is written in " + dir);
             return interruptedRun("frames " + std::to_string(first) + " to " + std::to_string(k - 1) + " are in " + dir);
         }
-        std::fprintf(stderr, "\rrendered frame %u of %u-%u", k, first, last);
+        reportProgress(progress, k - first + 1, "rendered frame %u of %u-%u", k, first, last);
     }
-    std::fprintf(stderr, "\n");
+    endProgressLine(progress);
     releaseDevice();
     return 0;
 }

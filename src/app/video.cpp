@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/offscreen.h"
+#include "app/progress_line.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/file_read.h"
@@ -47,12 +48,12 @@ std::vector<std::string> encoderArguments(const std::string& out, const char* fo
             "-c:a", "aac", "-b:a", "192k", "-shortest", "-f", format, plainFile(out)};
 }
 
-void reportProgress(uint32_t done, uint32_t total, std::chrono::steady_clock::time_point start) {
+void reportFrames(ProgressLine& progress, uint32_t done, uint32_t total, std::chrono::steady_clock::time_point start) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double rate = elapsed > 0 ? done / elapsed : 0;
     const double left = rate > 0 ? (total - done) / rate : 0;
-    std::fprintf(stderr, "\rvideo: frame %u of %u (%3.0f%%), %.1f frames/s, %.0f s left   ", done, total,
-                 100.0 * done / total, rate, left);
+    reportProgress(progress, done, "video: frame %u of %u (%3.0f%%), %.1f frames/s, %.0f s left", done, total,
+                   100.0 * done / total, rate, left);
 }
 
 }  // namespace
@@ -71,17 +72,27 @@ namespace {
 
 enum class Outcome { Done, Interrupted, EncoderStopped };
 
+Outcome feedFrame(ChildProcess& encoder, uint32_t frame, int fps) {
+    if (!advanceToFrame(frame, fps)) return Outcome::Interrupted;
+    const std::vector<uint8_t> rgba = readFrameRgba();
+    if (writeToChild(encoder, rgba.data(), rgba.size())) return Outcome::Done;
+    return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
+}
+
 // Feeds frames [first, first + total) to the encoder until done, interrupted, or the encoder stops
 // reading.
 Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fps, uint32_t& written) {
     const auto start = std::chrono::steady_clock::now();
+    ProgressLine progress = beginProgressLine(total);
     for (written = 0; written < total; ++written) {
-        if (!advanceToFrame(first + written, fps)) return Outcome::Interrupted;
-        const std::vector<uint8_t> rgba = readFrameRgba();
-        if (!writeToChild(encoder, rgba.data(), rgba.size()))
-            return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
-        if (written % 30 == 0 || written + 1 == total) reportProgress(written + 1, total, start);
+        const Outcome outcome = feedFrame(encoder, first + written, fps);
+        if (outcome != Outcome::Done) {
+            endProgressLine(progress);
+            return outcome;
+        }
+        if (written % 30 == 0 || written + 1 == total) reportFrames(progress, written + 1, total, start);
     }
+    endProgressLine(progress);
     return Outcome::Done;
 }
 
@@ -129,7 +140,6 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
     const uint32_t total = last > first ? last - first : 1;
     uint32_t written = 0;
     const Outcome outcome = feedFrames(encoder, first, total, fps, written);
-    std::fprintf(stderr, "\n");
     const ChildExit exit = outcome == Outcome::Interrupted ? stopChild(encoder) : finishChild(encoder);
     releaseDevice();
     if (outcome == Outcome::Done && exit.ok() && std::rename(partial.c_str(), out.c_str()) == 0) {

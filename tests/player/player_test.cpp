@@ -45,8 +45,9 @@ fs::path scratch(const std::string& name) {
     return dir / name;
 }
 
-int runPlayer(const std::string& args) {
-    const std::string command = "cd '" + buildDir() + "' && ./vortelle " + args + " > /dev/null 2>&1";
+// Runs the built player; its standard error goes to `errors` (a log, never a terminal).
+int runPlayer(const std::string& args, const std::string& errors = "/dev/null") {
+    const std::string command = "cd '" + buildDir() + "' && ./vortelle " + args + " > /dev/null 2> '" + errors + "'";
     return std::system(command.c_str());
 }
 
@@ -137,10 +138,19 @@ TEST(PlayerOutput, ContactSheetCellsShowAndLabelTheFrameOfTheirTime) {
 TEST(PlayerOutput, ContactSheetOfAStretch) {
     EXPECT_EQ(contactSheetCells(1.92, 84.48, 92.16), 5);  // bars 44 to 48
     EXPECT_EQ(contactSheetFrame(0, 1.92, 84.48, 60), 5069u);  // 84.483 s
-    const fs::path sheet = scratch("stretch.png");
-    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 1.92 --from 84.48 --to 92.16 --cols 5 --size 80x60"),
+    const fs::path sheet = scratch("stretch.png"), log = scratch("stretch.log");
+    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 1.92 --from 84.48 --to 92.16 --cols 5 --size 80x60",
+                        log.string()),
               0);
     EXPECT_EQ(pngSize(sheet), std::make_pair(5 * 82 + 2, 62 + 2));
+    // Into a log the progress comes as whole lines, the first and the last report among them; the
+    // ones between depend on the machine's speed.
+    const std::string text = readFile(log);
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("contact sheet: 1 of 5 frames\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\ncontact sheet: 5 of 5 frames\ncontact sheet: wrote " + sheet.string() + " (5 x 1 cells)\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(PlayerOutput, AShortVideoHasItsFramesDurationAndSound) {
