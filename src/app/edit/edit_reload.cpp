@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/edit/edit_clock.h"
+#include "app/shell.h"
 #include "content/show_loader.h"
 #include "content/show_reload.h"
 #include "content/show_tables.h"
@@ -30,7 +31,7 @@ void keepMessages(const std::vector<showlang::Diagnostic>& diagnostics) {
 // and shows the time it showed before.
 void afterApplied(const Clock::time_point start) {
     scene.currentScene = 2;
-    startSeekCache();
+    startSeekCache();  // filled again as the show is played or scrubbed: a save must show at once
     directorRestarted();
     syncDirectorToClock();
     ++editSource.reloads;
@@ -63,6 +64,10 @@ void startEditShow() {
     reloadShowSource(editSource.path);
     scene.currentScene = 2;
     startSeekCache();
+    // One pass to the end fills the seek cache (under half a second for the built-in show), so that
+    // from the first scrub on every time is a snapshot and a few frames away.
+    seekToMs(SHOW_LENGTH_MS);
+    directorRestarted();
     lastPoll = Clock::now();
 }
 
