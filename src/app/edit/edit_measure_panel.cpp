@@ -22,7 +22,7 @@ float triangles(void*, int index) { return static_cast<float>(frameFiguresAt(ind
 
 void drawMeasurePanel() {
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(10, io.DisplaySize.y - 160), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(10, io.DisplaySize.y - 420), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Measure")) return ImGui::End();
     const FrameFigures& last = lastFrameFigures();
