@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "content/show_loader.h"
+#include "compiled_show_check.h"
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"
 
@@ -35,12 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowTables tables;
     showlang::Diagnostics diags;
     const bool compiled = showlang::compileShow(FILE_NAMES[0], tables, diags, loader);
-    if (compiled != !diags.hasErrors()) __builtin_trap();
-    if (!compiled) return 0;
-    std::string error;
-    if (!validateShowTables(tables, error)) {
-        std::fprintf(stderr, "compiled tables refused by the player: %s\n", error.c_str());
-        __builtin_trap();
-    }
+    checkCompiledShow(compiled, diags, tables);
     return 0;
 }

@@ -23,25 +23,14 @@
 #include "sequence/frame_grid.h"
 #include "sequence/paths.h"
 #include "sequence/show_seek.h"
+#include "support/sequencing_modules.h"
 #include "sequence/slides.h"
 #include "sequence/start_copies.h"
 
 namespace {
 
-// The module states the director's run touches, named here apart from the snapshot's own list so
-// that a module it leaves out shows up as a difference.
-struct Module {
-    const char* name;
-    const void* at;
-    size_t size;
-};
-const Module MODULES[] = {
-    {"scene", &scene, sizeof scene},       {"camera", &camera, sizeof camera},
-    {"modifierClock", &modifierClock, sizeof modifierClock}, {"meshEval", &meshEval, sizeof meshEval},
-    {"director", &director, sizeof director}, {"slides", &slides, sizeof slides},
-    {"paths", &paths, sizeof paths},       {"cameraCapture", &cameraCapture, sizeof cameraCapture},
-    {"copies", &copies, sizeof copies},
-};
+using Module = SequencingModule;
+const auto& MODULES = SEQUENCING_MODULES;
 constexpr size_t MODULE_COUNT = std::size(MODULES);
 
 // Two running sums over a module's 64-bit words (Fletcher's): any one word changed or moved changes

@@ -4,25 +4,14 @@
 #include "mesh/mesh_builder.h"
 #include "mesh/modifiers.h"
 #include "sequence/show_seek.h"
+#include "support/sequencing_modules.h"
 #include "sequence/show_snapshot.h"
 #include "sequence_fixture.h"
 
 namespace {
 
-// The module states a snapshot covers, named here apart from its own list so that a module it
-// leaves out shows up as a difference.
-struct Module {
-    const char* name;
-    void* at;
-    size_t size;
-};
-const Module MODULES[] = {
-    {"scene", &scene, sizeof scene},       {"camera", &camera, sizeof camera},
-    {"modifierClock", &modifierClock, sizeof modifierClock}, {"meshEval", &meshEval, sizeof meshEval},
-    {"director", &director, sizeof director}, {"slides", &slides, sizeof slides},
-    {"paths", &paths, sizeof paths},       {"cameraCapture", &cameraCapture, sizeof cameraCapture},
-    {"copies", &copies, sizeof copies},
-};
+using Module = SequencingModule;
+const auto& MODULES = SEQUENCING_MODULES;
 
 using StateBytes = std::vector<std::vector<uint8_t>>;
 
