@@ -1,7 +1,11 @@
 // The authoring mode without its window: the source opened and watched, edits made in the inspector,
 // reloads after a save, all keeping the show time; and the real program under the offscreen driver.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,21 +119,33 @@ TEST_F(EditModeTest, ABrokenSourceKeepsTheLastGoodShowAndSaysWhere) {
 }
 
 // The real program: --edit under the offscreen video driver opens, draws and ends cleanly on SIGTERM.
+// The signal is sent once it says it is authoring (after its first frame), however slow the start.
 TEST_F(EditModeTest, TheRealProgramRunsAndEndsOnSigterm) {
     const char* build = std::getenv("VORTELLE_BUILD_DIR");
     const fs::path program = fs::absolute(fs::path(build ? build : ".") / "vortelle");
     if (!fs::exists(program)) GTEST_SKIP() << "no " << program;
     const fs::path err = dir / "stderr.txt";
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 4 '" +
-                                program.string() + "' --edit '" + source().string() + "' --size 320x240 2> '" +
-                                err.string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(err);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("frames drawn"), std::string::npos) << text;
-    EXPECT_EQ(text.find("frames drawn: 0"), std::string::npos) << text;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen(err.c_str(), "w", stderr);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(program.c_str(), "vortelle", "--edit", source().c_str(), "--size", "320x240", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto text = [&] {
+        std::ifstream in(err);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (int tenths = 0; tenths < 1200 && text().find("authoring") == std::string::npos; ++tenths) usleep(100000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << text();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text();
+    EXPECT_NE(text().find("frames drawn"), std::string::npos) << text();
+    EXPECT_EQ(text().find("frames drawn: 0,"), std::string::npos) << text();
 }
 
 }  // namespace

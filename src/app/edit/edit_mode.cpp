@@ -135,6 +135,9 @@ int runEditMode(const EditOptions& options, const char* executablePath) {
         followWithSoundtrack(std::abs(editClock.showMs - expected) > 50.0);
         lastShown = editClock.showMs;
         drawEditFrame();
+        if (frame.framesRendered == 1)
+            std::fprintf(stderr, "vortelle: authoring %s; save it to see a change, close the window to leave\n",
+                         editSource.path.c_str());
     }
     audio::channelPause(shell.soundtrackStream);
     overlay::stop();
