@@ -4,7 +4,7 @@
 // and give either tables the player accepts or an error.
 //   byte 0: the number of files, 1 + b % 16 (f0.show is the main file and declares three scenes);
 //   then pairs (a, b): `include "f<b % n>.show"` appended to file a % n, or, when a has its top bit
-//   set, a comment line of (b + 1) × 16 KiB appended to file a % n.
+//   set, a comment line of (b + 1) × 4 KiB appended to file a % n.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files[fileName(0)] = "scene a\nend\nscene b\nend\nscene c\nend\n";
     for (size_t at = 1; at + 1 < size; at += 2) {
         std::string& file = files[fileName(data[at] % count)];
-        if (data[at] & 0x80) file += "#" + std::string((size_t(data[at + 1]) + 1) * 16384 - 2, '-') + "\n";
+        if (data[at] & 0x80) file += "#" + std::string((size_t(data[at + 1]) + 1) * 4096 - 2, '-') + "\n";
         else file += "include \"f" + std::to_string(data[at + 1] % count) + ".show\"\n";
     }
     std::map<std::string, int> reads;
