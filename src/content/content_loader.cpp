@@ -143,21 +143,23 @@ void loadSceneStream() {
 void loadMaterials() {
     const std::vector<uint8_t>& table = showTables.materials;
     const size_t records = table.size() / STORED_MATERIAL_BYTES;
-    for (size_t j = 0; j < STORED_MATERIALS && j < records; ++j) {
-        const uint8_t* b = table.data() + j * STORED_MATERIAL_BYTES;
-        MaterialRecord& m = scene.materials[j];
-        // Alphas and the emissive colour keep what device creation gave them.
-        setColour(m.Diffuse, b + MAT_DIFFUSE);
-        setColour(m.Specular, b + MAT_SPECULAR);
-        setColour(m.Ambient, b + MAT_AMBIENT);
-        m.Power = static_cast<float>(b[MAT_POWER]);
-        scene.displaceTexture[j] = b[MAT_HEIGHT_TEX];
-        scene.displaceAmount[j] = b[MAT_HEIGHT_AMOUNT];
-        scene.stage1Op[j] = b[MAT_STAGE1_OP];
-        scene.stage1Tex[j] = b[MAT_STAGE1_TEX];
-        scene.stage2Op[j] = b[MAT_STAGE2_OP];
-        scene.stage2Tex[j] = b[MAT_STAGE2_TEX];
-    }
+    for (size_t j = 0; j < STORED_MATERIALS && j < records; ++j)
+        loadMaterial(static_cast<int>(j), table.data() + j * STORED_MATERIAL_BYTES);
+}
+
+void loadMaterial(int j, const uint8_t* b) {
+    MaterialRecord& m = scene.materials[j];
+    // Alphas and the emissive colour keep what device creation gave them.
+    setColour(m.Diffuse, b + MAT_DIFFUSE);
+    setColour(m.Specular, b + MAT_SPECULAR);
+    setColour(m.Ambient, b + MAT_AMBIENT);
+    m.Power = static_cast<float>(b[MAT_POWER]);
+    scene.displaceTexture[j] = b[MAT_HEIGHT_TEX];
+    scene.displaceAmount[j] = b[MAT_HEIGHT_AMOUNT];
+    scene.stage1Op[j] = b[MAT_STAGE1_OP];
+    scene.stage1Tex[j] = b[MAT_STAGE1_TEX];
+    scene.stage2Op[j] = b[MAT_STAGE2_OP];
+    scene.stage2Tex[j] = b[MAT_STAGE2_TEX];
 }
 
 void loadCameraPresets() {

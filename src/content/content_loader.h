@@ -3,11 +3,14 @@
 // The tables are checked before (validateShowTables); the unpacking itself never reads past one.
 // An interrupt stops the texture stage part-way (texStageStopped).
 #pragma once
+#include <cstdint>
 
 void loadContent();
 
 // The steps of loadContent, in its order; each reads its own table from its start.
 void loadSceneStream();
 void loadMaterials();
+// One stored material record (STORED_MATERIAL_BYTES) into material `j` and its side tables.
+void loadMaterial(int j, const uint8_t* record);
 void loadCameraPresets();
 void loadTimeline();

@@ -13,7 +13,6 @@
 #include "app/edit/edit_reload.h"
 #include "app/edit/edit_view.h"
 #include "content/content_loader.h"
-#include "content/show_tables.h"
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_printer.h"
 #include "content/table_format.h"
@@ -141,10 +140,9 @@ void materialsTab() {
         ImGui::EndCombo();
     }
     showlang::Material& m = materials[static_cast<size_t>(shown)];
-    auto live = [&] {
-        std::copy(m.bytes.begin(), m.bytes.end(), showTables.materials.begin() + shown * STORED_MATERIAL_BYTES);
-        loadMaterials();
-    };
+    // The live record only: the show's tables change when the edit ends (so a reload compares them
+    // with what really played).
+    auto live = [&] { loadMaterial(shown, m.bytes.data()); };
     static const char* const NAMES[] = {"diffuse", "specular", "ambient"};
     static const int AT[] = {MAT_DIFFUSE, MAT_SPECULAR, MAT_AMBIENT};
     for (int c = 0; c < 3; ++c) {
