@@ -16,6 +16,9 @@
 //   fog            vertex, linear/exp/exp2 on |z| in camera space, after the specular add.
 //   alpha test     on round(alpha * 255) against the reference.
 //   flat shading   colour and specular from the first vertex of each triangle.
+// The general pair decides all of this per vertex and per fragment from the uniform block; a
+// generated pair (writeFfpMains) unrolls the stage loop for one FfpKey and calls the same functions
+// with the key's states as literals, which the compiler folds away, so both give the same bytes.
 #include "platform/gfx_gl_shader.h"
 
 #include <cstdio>
