@@ -26,43 +26,9 @@ void makeCurrent() {
     if (SDL_GL_GetCurrentContext() != g.context) SDL_GL_MakeCurrent(w, g.context);
 }
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader compilation failed: ") + log;
-    }
-    return shader;
-}
-
 bool buildProgram(std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, FFP_VERTEX_SHADER, error);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, FFP_FRAGMENT_SHADER, error);
-    if (!error.empty()) return false;
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
-        error = std::string("shader link failed: ") + log;
-        return false;
-    }
-    glUseProgram(g.program);
-    glUniformBlockBinding(g.program, glGetUniformBlockIndex(g.program, "Ffp"), 0);
-    glUniform1i(glGetUniformLocation(g.program, "stageTexture0"), 0);
-    glUniform1i(glGetUniformLocation(g.program, "stageTexture1"), 1);
-    glUniform1i(glGetUniformLocation(g.program, "stageTexture2"), 2);
+    g.program = buildFfpProgram(FFP_VERTEX_SHADER, FFP_FRAGMENT_SHADER, error);
+    if (!g.program) return false;
     glGenBuffers(1, &g.uniformBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, g.uniformBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW);
@@ -147,6 +113,7 @@ bool create(const DeviceDesc& desc, std::string& error) {
 void release() {
     if (g.context) {
         makeCurrent();
+        releasePrograms();
         glDeleteProgram(g.program);
         glDeleteBuffers(1, &g.uniformBuffer);
         glDeleteBuffers(1, &g.vertexBuffer);

@@ -156,6 +156,58 @@ void fillUniforms(FfpUniforms& u) {
     fillStages(u);
 }
 
+// The ops the shaders name; any other combines as SELECTARG1 in both shaders.
+uint8_t keyOp(uint32_t op, bool colour) {
+    const bool named = (op >= TOP_DISABLE && op <= TOP_SUBTRACT) || (colour && op == TOP_BUMPENVMAP);
+    return static_cast<uint8_t>(named ? op : TOP_SELECTARG1);
+}
+
+// The shaders' argument classes: the low four bits select, and all but three read CURRENT.
+uint8_t keyArgument(uint32_t a) {
+    switch (a & 15) {
+        case TA_DIFFUSE: return 0;
+        case TA_TEXTURE: return 2;
+        case 4: return 3;  // specular
+        default: return 1;
+    }
+}
+
+FfpStageKey stageKey(const FfpUniforms& u, int s) {
+    FfpStageKey k{};
+    k.colourOp = keyOp(static_cast<uint32_t>(u.stageColour[s][0]), true);
+    k.textured = static_cast<uint8_t>(u.stageColour[s][3]);
+    k.texCoord = k.textured ? static_cast<uint8_t>(u.stageAlpha[s][3]) : 0;
+    if (k.colourOp == TOP_BUMPENVMAP) return k;  // only the texel's red and green count
+    // An argument the op ignores stays CURRENT, so such stages share a key.
+    k.colourArg1 = k.colourOp == TOP_SELECTARG2 ? 1 : keyArgument(static_cast<uint32_t>(u.stageColour[s][1]));
+    k.colourArg2 = k.colourOp == TOP_SELECTARG1 ? 1 : keyArgument(static_cast<uint32_t>(u.stageColour[s][2]));
+    k.alphaOp = keyOp(static_cast<uint32_t>(u.stageAlpha[s][0]), false);
+    if (k.alphaOp == TOP_DISABLE) return k;
+    k.alphaArg1 = k.alphaOp == TOP_SELECTARG2 ? 1 : keyArgument(static_cast<uint32_t>(u.stageAlpha[s][1]));
+    k.alphaArg2 = k.alphaOp == TOP_SELECTARG1 ? 1 : keyArgument(static_cast<uint32_t>(u.stageAlpha[s][2]));
+    return k;
+}
+
+// The key of the states just written into the uniforms.
+FfpKey shaderKey(const FfpUniforms& u) {
+    FfpKey key{};
+    while (key.stageCount < FFP_STAGES && static_cast<uint32_t>(u.stageColour[key.stageCount][0]) != TOP_DISABLE) {
+        key.stages[key.stageCount] = stageKey(u, key.stageCount);
+        ++key.stageCount;
+    }
+    key.lighting = static_cast<uint8_t>(u.lighting[0]);
+    key.specular = static_cast<uint8_t>(u.lighting[1]);
+    key.flat = static_cast<uint8_t>(u.fog[3]);
+    // A fog mode the shaders do not name leaves the factor 1; a compare function they do not name passes.
+    const auto fogMode = static_cast<uint32_t>(u.fog[1]);
+    const bool namedFog = fogMode >= FOG_EXP && fogMode <= FOG_LINEAR;
+    key.fog = u.fog[0] ? static_cast<uint8_t>(1 + (namedFog ? fogMode : FOG_NONE)) : 0;
+    const auto alphaFunc = static_cast<uint32_t>(u.alphaTest[1]);
+    const bool decides = alphaFunc >= CMP_NEVER && alphaFunc < CMP_ALWAYS;
+    key.alphaFunc = u.alphaTest[0] && decides ? static_cast<uint8_t>(alphaFunc) : 0;
+    return key;
+}
+
 GLenum compareFunction(uint32_t f) {
     static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -229,7 +281,7 @@ void bindTextures(const GLuint samplers[FFP_STAGES]) {
 void drawStreamed(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     GlState& g = glState;
     fillUniforms(g.uniforms);
-    glUseProgram(g.program);
+    glUseProgram(programFor(shaderKey(g.uniforms)));
     glBindBuffer(GL_UNIFORM_BUFFER, g.uniformBuffer);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FfpUniforms), &g.uniforms);
     applyPipelineState();

@@ -1,14 +1,27 @@
 // The GL back end's objects, in one instance shared by its files: gfx_gl.cpp creates, binds and
-// releases them; gfx_gl_draw.cpp draws with them. Not for the device front end.
+// releases them; gfx_gl_program.cpp builds the shader programs; gfx_gl_draw.cpp draws with them.
+// Not for the device front end.
 #pragma once
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx_gl_shader.h"
 
 namespace gfx::detail::gl {
+
+// The generated programs, one per key met so far; a key past the last slot draws with the general
+// program. The built-in show meets a few dozen keys.
+constexpr int FFP_PROGRAM_SLOTS = 96;
+struct ProgramCache {
+    FfpKey keys[FFP_PROGRAM_SLOTS];
+    GLuint programs[FFP_PROGRAM_SLOTS];  // 0: the pair did not build; the general program draws the key
+    int size = 0;
+    int last = -1;     // the slot the previous draw used, tried first
+    int compiles = 0;  // pairs built since the device was created
+};
 
 struct GlState {
     SDL_Window* window = nullptr;     // the window presented into; null renders offscreen
@@ -20,8 +33,18 @@ struct GlState {
     GLuint samplers[FFP_STAGES] = {};
     GLsizeiptr vertexBufferSize = 0;  // bytes the vertex buffer holds; it only grows
     FfpUniforms uniforms;
+    ProgramCache programs;
+    bool generalOnly = false;  // every draw with the general program (tests compare the two)
 };
 extern GlState glState;
+
+// Compiles and links a vertex and a fragment source into a program bound to the uniform block and
+// the stage samplers; 0 with `error` set when either fails.
+GLuint buildFfpProgram(const ShaderSource& vertex, const ShaderSource& fragment, std::string& error);
+// The program that draws `key`: the cached one, built on first use (a few tens of milliseconds on
+// llvmpipe), or the general program when the key has no slot or its pair did not build.
+GLuint programFor(const FfpKey& key);
+void releasePrograms();
 
 // Resolves the stored states and draws the caller's vertices with glState's program, buffers and
 // samplers, into whatever framebuffer is bound; the context must be current.

@@ -1,6 +1,7 @@
 // The fixed-function emulation read back as pixels, against values worked out from the device's
 // lighting, stage, fog and blending formulas. The transforms are the show's own: a point at device
-// (x, 0, z) lies at view depth 4, x across and z down the screen.
+// (x, 0, z) lies at view depth 4, x across and z down the screen. Every case runs twice: with the
+// programs generated for each state and with the general program alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/gfx_gl_state.h"
 #include "render/device.h"
 
 namespace {
@@ -31,7 +33,7 @@ struct Pixel {
     int r, g, b;
 };
 
-class FfpTest : public ::testing::Test {
+class FfpTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         gfx::DeviceDesc desc;
@@ -39,6 +41,7 @@ protected:
         desc.height = H;
         desc.backend = gfx::Backend::GL;
         ASSERT_TRUE(gfx::createDevice(desc)) << gfx::lastError();
+        gfx::detail::gl::glState.generalOnly = GetParam();
         gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);
         gfx::setTransform(gfx::TS_PROJECTION, PROJECTION_MATRIX);
         gfx::setRenderState(gfx::RS_CULLMODE, gfx::CULL_NONE);
@@ -71,7 +74,7 @@ protected:
     static void unlit() { gfx::setRenderState(gfx::RS_LIGHTING, 0); }
 };
 
-TEST_F(FfpTest, DirectionalLightGivesAmbientPlusDiffuseEverywhere) {
+TEST_P(FfpTest, DirectionalLightGivesAmbientPlusDiffuseEverywhere) {
     gfx::setRenderState(gfx::RS_AMBIENT, 0x00404040);  // 64/255 grey
     gfx::setRenderState(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
     gfx::Material m;
@@ -91,7 +94,7 @@ TEST_F(FfpTest, DirectionalLightGivesAmbientPlusDiffuseEverywhere) {
         expectNear(at(x, y), 0.1 * (ga + 0.2) + 0.5, 0.2 * (ga + 0.2) + 0.25, 0.3 * (ga + 0.2));
 }
 
-TEST_F(FfpTest, PointLightAttenuatesAndSpecularUsesALocalViewer) {
+TEST_P(FfpTest, PointLightAttenuatesAndSpecularUsesALocalViewer) {
     gfx::setRenderState(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
     gfx::setRenderState(gfx::RS_SPECULARMATERIALSOURCE, gfx::MCS_MATERIAL);
     gfx::setRenderState(gfx::RS_SPECULARENABLE, 1);
@@ -119,7 +122,7 @@ TEST_F(FfpTest, PointLightAttenuatesAndSpecularUsesALocalViewer) {
     expectNear(at(32, 24), 0.25 + 0.125, 0.25, 0.25, 3);
 }
 
-TEST_F(FfpTest, BlendOperations) {
+TEST_P(FfpTest, BlendOperations) {
     unlit();
     const struct {
         uint32_t op, src, dest;
@@ -144,7 +147,7 @@ TEST_F(FfpTest, BlendOperations) {
     }
 }
 
-TEST_F(FfpTest, LinearVertexFogByViewDepth) {
+TEST_P(FfpTest, LinearVertexFogByViewDepth) {
     unlit();
     gfx::setRenderState(gfx::RS_FOGENABLE, 1);
     gfx::setRenderState(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
@@ -155,7 +158,7 @@ TEST_F(FfpTest, LinearVertexFogByViewDepth) {
     expectNear(at(32, 24), 0.5, 0.0, 0.5);
 }
 
-TEST_F(FfpTest, TextureStagesModulateAddAndSubtract) {
+TEST_P(FfpTest, TextureStagesModulateAddAndSubtract) {
     unlit();
     const gfx::Texture t = gfx::createTexture(4, false);
     const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_DISCARD);
@@ -184,7 +187,7 @@ TEST_F(FfpTest, TextureStagesModulateAddAndSubtract) {
     }
 }
 
-TEST_F(FfpTest, CullModesAndTheUnnamedValueSixteen) {
+TEST_P(FfpTest, CullModesAndTheUnnamedValueSixteen) {
     unlit();
     gfx::setRenderState(gfx::RS_ZENABLE, 0);
     // Clockwise on screen: top-left, top-right, bottom-left.
@@ -203,7 +206,7 @@ TEST_F(FfpTest, CullModesAndTheUnnamedValueSixteen) {
     }
 }
 
-TEST_F(FfpTest, FlatShadingTakesTheFirstVertexAndAlphaTestDiscards) {
+TEST_P(FfpTest, FlatShadingTakesTheFirstVertexAndAlphaTestDiscards) {
     unlit();
     gfx::setRenderState(gfx::RS_SHADEMODE, gfx::SHADE_FLAT);
     const std::vector<Vertex> tri = {{-5, 0, -4, 0, -1, 0, 0xFFFF0000, 0, 0},
@@ -221,7 +224,7 @@ TEST_F(FfpTest, FlatShadingTakesTheFirstVertexAndAlphaTestDiscards) {
     expectNear(at(20, 20), 1, 1, 1);
 }
 
-TEST_F(FfpTest, AGrabLandsUprightInItsTexture) {
+TEST_P(FfpTest, AGrabLandsUprightInItsTexture) {
     unlit();
     gfx::setRenderState(gfx::RS_ZENABLE, 0);
     const std::vector<Vertex> top = {{-5, 0, -4, 0, -1, 0, 0xFFFF0000, 0, 0},
@@ -240,5 +243,8 @@ TEST_F(FfpTest, AGrabLandsUprightInItsTexture) {
     EXPECT_EQ(r.bits[15 * r.pitch + 2], 0);         // last row: the black bottom
     gfx::unlockTexture(target);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shaders, FfpTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& shader) { return shader.param ? "General" : "Generated"; });
 
 }  // namespace
