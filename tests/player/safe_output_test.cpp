@@ -308,11 +308,9 @@ TEST(PlayerSafety, ARangeStopsAtTheFrameItCannotWrite) {
             fs::create_directories(blocker);
         Launch l{{"--render", "frames", "--from", "0", "--to", "0.2", "--fps", "20", "--size", "64x48"},
                  dir, {HEADLESS[0], HEADLESS[1]}};
-        // The whole range draws in well under a second; the worker waits on the pipe meanwhile.
-        if (c.signal) {
-            l.signalAfterMs = 2000;
-            l.signal = c.signal;
-        }
+        // Every frame is drawn and handed over while the worker waits on the pipe with frame 2.
+        l.signalWhenSeen = c.signal ? "rendered frame 4 of 0-4" : nullptr;
+        l.signal = c.signal;
         const Outcome run = runPlayer(l);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
