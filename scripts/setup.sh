@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libimgui-dev
-  libvorbis-dev libogg-dev libstb-dev nlohmann-json3-dev
+  libvorbis-dev libogg-dev libstb-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgl1
   ffmpeg xvfb xauth

@@ -71,7 +71,7 @@ int renderContactSheet(const std::string& out, double everySeconds, int columns,
         reportProgress(progress, static_cast<uint32_t>(n + 1), "contact sheet: %d of %d frames", n + 1, cells);
     }
     endProgressLine(progress);
-    const bool written = writePng(out, sheet, sheetW, sheetH);
+    const bool written = writePng(out, sheet, PngPixels::Rgba, sheetW, sheetH);
     if (!written && os::interruptSignal()) return interruptedRun(out + " is not written");
     releaseDevice();
     if (!written) return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/frame_writer.h"
 #include "app/progress_line.h"
 #include "app/show_start.h"
 #include "app/shell.h"
@@ -72,30 +73,32 @@ bool advanceToFrame(uint32_t target, int fps) {
     return !os::interruptSignal();
 }
 
+size_t frameBytes(gfx::PixelOrder order) {
+    return static_cast<size_t>(gfx::backBufferWidth()) * static_cast<size_t>(gfx::backBufferHeight()) *
+           static_cast<size_t>(order);
+}
+
 std::vector<uint8_t> readFrameRgba() {
-    const int w = gfx::backBufferWidth(), h = gfx::backBufferHeight();
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    const gfx::LockedRect rect = gfx::lockBackBuffer();
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = rect.bits + static_cast<size_t>(y) * static_cast<size_t>(rect.pitch);
-        uint8_t* dst = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, src += 4, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = 255;
-        }
-    }
-    gfx::unlockBackBuffer();
+    std::vector<uint8_t> rgba(frameBytes(gfx::PixelOrder::Rgba));
+    gfx::readBackBuffer(gfx::PixelOrder::Rgba, rgba.data());
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return rgba;
 }
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    // Encoding a large frame takes seconds: an interrupt during it is honoured before the write.
+std::vector<uint8_t> readFrameRgb() {
+    std::vector<uint8_t> rgb(frameBytes(gfx::PixelOrder::Rgb));
+    gfx::readBackBuffer(gfx::PixelOrder::Rgb, rgb.data());
+    return rgb;
+}
+
+void readFrameRgb(uint8_t* out) { gfx::readBackBuffer(gfx::PixelOrder::Rgb, out); }
+
+bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, PngPixels layout, int width, int height) {
+    // Encoding a large frame takes a while: an interrupt during it is honoured before the write.
     if (os::interruptSignal()) return false;
     std::vector<uint8_t> png;
     std::string error = "cannot encode " + path + " as PNG";
-    if (encodePngRgba(rgba.data(), width, height, png)) {
+    if (encodePng(pixels.data(), layout, width, height, png)) {
         if (os::interruptSignal()) return false;
         if (writeWholeFile(path, png.data(), png.size(), error)) return true;
         if (os::interruptSignal()) return false;
@@ -121,7 +124,7 @@ bool startOffscreenPictures(int width, int height) {
 // encoding, a write to a pipe nobody reads) is followed by a look for an interrupt.
 int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height) {
     if (!startOffscreenPictures(width, height)) return 1;
-    const bool ok = advanceToFrame(frameAtSeconds(seconds, fps), fps) && writePng(out, readFrameRgba(), width, height);
+    const bool ok = advanceToFrame(frameAtSeconds(seconds, fps), fps) && writePng(out, readFrameRgb(), PngPixels::Rgb, width, height);
     if (!ok && os::interruptSignal()) return interruptedRun(out + " is not written");
     releaseDevice();
     return ok ? 0 : 1;
@@ -137,21 +140,30 @@ int renderFrameRange(const std::string& dir, double from, double to, int fps, in
     if (!startOffscreenPictures(width, height)) return 1;
     const uint32_t first = frameAtSeconds(from, fps), last = frameAtSeconds(stretchEndSeconds(to), fps);
     ProgressLine progress = beginProgressLine(last >= first ? last - first + 1 : 1);
+    FrameWriter writer(width, height);
     for (uint32_t k = first; k <= last; ++k) {
+        if (!advanceToFrame(k, fps)) break;
+        uint8_t* pixels = writer.nextBuffer();
+        if (!pixels) break;
+        readFrameRgb(pixels);
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06u.png", k);
-        if (!advanceToFrame(k, fps) || !writePng(dir + name, readFrameRgba(), width, height)) {
-            if (!os::interruptSignal()) {
-                releaseDevice();
-                return 1;
-            }
-            endProgressLine(progress);
-            if (k == first) return interruptedRun("no frame is written in " + dir);
-            return interruptedRun("frames " + std::to_string(first) + " to " + std::to_string(k - 1) + " are in " + dir);
-        }
+        writer.submit(dir + name);
         reportProgress(progress, k - first + 1, "rendered frame %u of %u-%u", k, first, last);
     }
+    const bool ok = writer.finish();
     endProgressLine(progress);
-    releaseDevice();
-    return 0;
+    if (ok) {
+        releaseDevice();
+        return 0;
+    }
+    const uint32_t written = writer.written();
+    if (!os::interruptSignal()) {
+        std::fprintf(stderr, "vortelle: %s\n", writer.error().c_str());
+        releaseDevice();
+        return 1;
+    }
+    if (written == 0) return interruptedRun("no frame is written in " + dir);
+    return interruptedRun("frames " + std::to_string(first) + " to " + std::to_string(first + written - 1) + " are in " +
+                          dir);
 }

@@ -8,6 +8,7 @@
 // The end of a stretch given as --to: `toSeconds`, or the end of the show when it is negative.
 double stretchEndSeconds(double toSeconds);
 #include "platform/gfx.h"
+#include "platform/image_write.h"
 #include "sequence/frame_grid.h"
 
 // Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on
@@ -29,10 +30,14 @@ void runDirectorToFrame(uint32_t target, int fps);
 bool startOffscreenPictures(int width, int height);
 // The back buffer as R, G, B, A rows, top row first, alpha forced opaque.
 std::vector<uint8_t> readFrameRgba();
-// Encodes and writes a PNG; a failure is reported on stderr. An interrupt that came before or
+// The back buffer as R, G, B rows, top row first, read in that order by the driver; into `out`
+// (width * height * 3 bytes) or a new buffer.
+std::vector<uint8_t> readFrameRgb();
+void readFrameRgb(uint8_t* out);
+// Encodes and writes a PNG of `layout` pixels; a failure is reported on stderr. An interrupt that came before or
 // during the encoding, or that stopped a write blocked on a pipe, leaves nothing written under
 // `path` and is not reported: false, and the caller reports os::interruptSignal().
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, PngPixels layout, int width, int height);
 // An offscreen run stopped by an interrupt: says so with what became of the output (`outcome`,
 // "OUT is not written"), releases the device and returns the exit code of the signal.
 int interruptedRun(const std::string& outcome);

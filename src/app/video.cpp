@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
+#include "platform/gfx.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
 #include "render/device.h"
@@ -72,9 +73,11 @@ namespace {
 
 enum class Outcome { Done, Interrupted, EncoderStopped };
 
-Outcome feedFrame(ChildProcess& encoder, uint32_t frame, int fps) {
+// The frame goes to ffmpeg as the driver reads it: yuv420p has no alpha, so the alpha the drawing
+// left is ignored and needs no pass over the pixels.
+Outcome feedFrame(ChildProcess& encoder, uint32_t frame, int fps, std::vector<uint8_t>& rgba) {
     if (!advanceToFrame(frame, fps)) return Outcome::Interrupted;
-    const std::vector<uint8_t> rgba = readFrameRgba();
+    gfx::readBackBuffer(gfx::PixelOrder::Rgba, rgba.data());
     if (writeToChild(encoder, rgba.data(), rgba.size())) return Outcome::Done;
     return os::interruptSignal() ? Outcome::Interrupted : Outcome::EncoderStopped;
 }
@@ -84,8 +87,9 @@ Outcome feedFrame(ChildProcess& encoder, uint32_t frame, int fps) {
 Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fps, uint32_t& written) {
     const auto start = std::chrono::steady_clock::now();
     ProgressLine progress = beginProgressLine(total);
+    std::vector<uint8_t> rgba(static_cast<size_t>(gfx::backBufferWidth()) * static_cast<size_t>(gfx::backBufferHeight()) * 4);
     for (written = 0; written < total; ++written) {
-        const Outcome outcome = feedFrame(encoder, first + written, fps);
+        const Outcome outcome = feedFrame(encoder, first + written, fps, rgba);
         if (outcome != Outcome::Done) {
             endProgressLine(progress);
             return outcome;

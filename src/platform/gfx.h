@@ -134,6 +134,12 @@ void stretchBackBufferToTexture(Texture target);
 // drawing call or unlock.
 LockedRect lockBackBuffer();
 void unlockBackBuffer();
+// Byte orders the driver reads the back buffer in itself, so that capture needs no pass over the
+// pixels on the processor.
+enum class PixelOrder : int { Rgb = 3, Rgba = 4 };
+// Reads the back buffer into `out` (width * height * 3 or 4 bytes), packed rows, row 0 at the top.
+// The alpha of Rgba is what drawing left there, not opaque. Zeros on the null device.
+void readBackBuffer(PixelOrder order, uint8_t* out);
 // Waits until every drawing call so far has been carried out. The driver otherwise queues whole
 // frames and draws them at the next read-back, where an offscreen loop could not stop between them.
 void finish();

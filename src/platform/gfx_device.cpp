@@ -305,6 +305,16 @@ LockedRect lockBackBuffer() {
 
 void unlockBackBuffer() {}
 
+void readBackBuffer(PixelOrder order, uint8_t* out) {
+    if (!dev.created) return;
+    if (useGl()) {
+        detail::gl::readBackBuffer(order, out);
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(dev.desc.width) * static_cast<size_t>(dev.desc.height);
+    std::memset(out, 0, bytes * static_cast<size_t>(order));
+}
+
 void finish() {
     if (dev.created && useGl()) detail::gl::finish();
 }

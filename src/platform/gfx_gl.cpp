@@ -241,6 +241,16 @@ void readBackBuffer(uint8_t* out) {
     glReadPixels(0, 0, dev.desc.width, dev.desc.height, GL_BGRA, GL_UNSIGNED_BYTE, out);
 }
 
+void readBackBuffer(PixelOrder order, uint8_t* out) {
+    makeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    // Rows of 3-byte pixels are packed, not padded to 4 bytes.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, dev.desc.width, dev.desc.height, order == PixelOrder::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                 out);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
+
 void finish() {
     makeCurrent();
     glFinish();

@@ -71,6 +71,7 @@ void present();
 void draw(uint32_t primitive, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 void grab(TextureRecord& target);
 void readBackBuffer(uint8_t* out);
+void readBackBuffer(PixelOrder order, uint8_t* out);
 void finish();
 }  // namespace gl
 

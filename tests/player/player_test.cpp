@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/contact_sheet.h"
 #include "app/offscreen.h"
@@ -93,6 +95,25 @@ TEST(PlayerOutput, TheSameCommandGivesTheSamePicture) {
     EXPECT_GT(first.size(), 100u);
     EXPECT_EQ(first, readFile(b));
     EXPECT_EQ(pngSize(a), std::make_pair(160, 120));
+}
+
+// A range writes every frame under its number, each the picture a single frame at its time gives.
+TEST(PlayerOutput, ARangeWritesEveryFrameInOrder) {
+    const fs::path dir = scratch("range"), single = scratch("single.png");
+    fs::remove_all(dir);
+    ASSERT_EQ(runPlayer("--render " + dir.string() + " --from 1 --to 1.25 --fps 20 --size 65x49"), 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame000020.png", "frame000021.png", "frame000022.png", "frame000023.png",
+                                               "frame000024.png", "frame000025.png"}));
+    for (uint32_t k : {20u, 23u, 25u}) {
+        ASSERT_EQ(runPlayer("--render " + single.string() + " --time " + std::to_string(k / 20.0) + " --fps 20 --size 65x49"), 0);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06u.png", k);
+        EXPECT_EQ(readFile(dir / name), readFile(single)) << name;
+        EXPECT_EQ(pngSize(dir / name), std::make_pair(65, 49));
+    }
 }
 
 TEST(PlayerOutput, ContactSheetGrid) {

@@ -283,6 +283,43 @@ TEST(PlayerSafety, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(leftBehind(dir), std::vector<std::string>{"file.txt"});
 }
 
+// Frames of a range are written in order behind the drawing: a frame that cannot be written stops
+// the run with its reason, and an interrupt while one is blocked on a pipe nobody reads ends it
+// with the signal's code; either way the frames before it stay whole and none after it is written.
+TEST(PlayerSafety, ARangeStopsAtTheFrameItCannotWrite) {
+    const struct {
+        const char* name;
+        bool pipe;  // frame 2 is a pipe nobody reads, else a directory
+        int signal;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"failed", false, 0, 1, "cannot write frames/frame000002.png: Is a directory"},
+        {"blocked", true, SIGINT, 130, "interrupted; frames 0 to 1 are in frames"},
+        {"blocked-term", true, SIGTERM, 143, "interrupted; frames 0 to 1 are in frames"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(std::string("range-") + c.name);
+        fs::create_directories(dir / "frames");
+        const fs::path blocker = dir / "frames" / "frame000002.png";
+        if (c.pipe)
+            ASSERT_EQ(mkfifo(blocker.c_str(), 0600), 0);
+        else
+            fs::create_directories(blocker);
+        Launch l{{"--render", "frames", "--from", "0", "--to", "0.2", "--fps", "20", "--size", "64x48"},
+                 dir, {HEADLESS[0], HEADLESS[1]}};
+        // Every frame is drawn and handed over while the worker waits on the pipe with frame 2.
+        l.signalWhenSeen = c.signal ? "rendered frame 4 of 0-4" : nullptr;
+        l.signal = c.signal;
+        const Outcome run = runPlayer(l);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        std::vector<std::string> files = leftBehind(dir);
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"frames/frame000000.png", "frames/frame000001.png"})) << c.name;
+    }
+}
+
 // Ctrl-C and SIGTERM end playback as closing its window does.
 TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
     for (int signal : {SIGINT, SIGTERM}) {
