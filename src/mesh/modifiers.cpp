@@ -113,7 +113,7 @@ void shiftPoint(const ObjectRecord& by, double sign) {
 }
 
 // A point switched off in the mask (the byte of the current grid point) is reached only by the mask kinds.
-void carryOut(ModifierPass& m, const ModifierKindOp& op, const uint8_t& mask) {
+[[gnu::always_inline]] inline void carryOut(ModifierPass& m, const ModifierKindOp& op, const uint8_t& mask) {
     m.dx = meshEval.evalX - m.qx;
     m.dy = meshEval.evalY - m.qy;
     m.dz = meshEval.evalZ - m.qz;
@@ -155,8 +155,10 @@ void runEntries(ModifierPass& m, const ModifierList& list, int from, const Objec
 // closes the gate on an animator goes on from that entry's kept pass the slow way, as every point
 // did before. A list with a Proximity entry writes into itself while it is walked and is always walked
 // the slow way.
+enum class StepAction : uint8_t { None, CarryOut, Animator };
 struct PreparedStep {
-    const ModifierKindOp* op;  // null for a kind without an effect
+    StepAction action;         // nothing (a kind without an effect), carry the kind out, or an animator
+    const ModifierKindOp* op;  // the kind's row; null for a kind without an effect
     ModifierPass pass;         // as the entry sees it, its working values and constants set
 };
 struct PreparedList {
@@ -169,6 +171,7 @@ constexpr int PREPARED_LIST_COUNT = 8;  // the object and its links; longer chai
 struct PreparedLists {
     bool building;
     int used;
+    PreparedList* last;  // the list asked for last: the next point asks for it first
     PreparedList lists[PREPARED_LIST_COUNT];
 };
 PreparedLists prepared;
@@ -189,20 +192,25 @@ void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object
         workingValues(m, e);
         PreparedStep& step = p.steps[k];
         step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KIND_OPS[e.kind] : nullptr;
+        step.action = !step.op ? StepAction::None : step.op->passOnly ? StepAction::Animator : StepAction::CarryOut;
         step.pass = m;
-        if (step.op && step.op->passOnly) step.op->run(m);
+        if (step.action == StepAction::Animator) step.op->run(m);
     }
 }
 
 // The kept passes of the list, made on its first use in the build; null when it is walked slowly.
 PreparedList* preparedList(ModifierList& list, const ObjectRecord& object) {
     if (!prepared.building) return nullptr;
-    for (int k = 0; k < prepared.used; ++k)
-        if (prepared.lists[k].list == &list) return prepared.lists[k].usable ? &prepared.lists[k] : nullptr;
-    if (prepared.used == PREPARED_LIST_COUNT) return nullptr;
-    PreparedList& p = prepared.lists[prepared.used++];
-    prepareList(p, list, object);
-    return p.usable ? &p : nullptr;
+    PreparedList* p = prepared.last && prepared.last->list == &list ? prepared.last : nullptr;
+    for (int k = 0; !p && k < prepared.used; ++k)
+        if (prepared.lists[k].list == &list) p = &prepared.lists[k];
+    if (!p) {
+        if (prepared.used == PREPARED_LIST_COUNT) return nullptr;
+        p = &prepared.lists[prepared.used++];
+        prepareList(*p, list, object);
+    }
+    prepared.last = p;
+    return p->usable ? p : nullptr;
 }
 
 // Every entry, animators and kinds without an effect included, shifts the point there and back in a
@@ -212,9 +220,9 @@ void runPrepared(PreparedList& p, const ModifierList& list, const ObjectRecord* 
     for (int k = 0; k < p.count; ++k) {
         PreparedStep& step = p.steps[k];
         if (base) shiftPoint(*base, 1);
-        if (step.op && !step.op->passOnly) {
+        if (step.action == StepAction::CarryOut) {
             carryOut(step.pass, *step.op, mask);
-        } else if (step.op && mask == 0) {
+        } else if (step.action == StepAction::Animator && mask == 0) {
             // The animator is skipped here, so the later entries see the pass without it.
             ModifierPass m = step.pass;
             if (base) shiftPoint(*base, -1);
@@ -230,6 +238,7 @@ void runPrepared(PreparedList& p, const ModifierList& list, const ObjectRecord* 
 void beginModifierBuild() {
     prepared.building = true;
     prepared.used = 0;
+    prepared.last = nullptr;
 }
 
 void endModifierBuild() { prepared.building = false; }
