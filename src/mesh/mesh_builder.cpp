@@ -123,14 +123,15 @@ void evaluateGrid() {
     const ShapeEvaluator evaluate = SHAPE_EVALUATORS[o.shape];
     const bool screen = o.shape == SHAPE_SCREEN_RECT;
     GridPoint* p = meshGrid;
+    beginModifierBuild();
     for (int i = 0; i <= rows; ++i) {
         for (int j = 0; j <= cols; ++j, ++p) {
             meshEval.rowIndex = i;
             meshEval.colIndex = j;
-            meshEval.rowDeg = 360.0 * i / meshEval.rowCount;
-            meshEval.colDeg = 360.0 * j / meshEval.colCount;
-            meshEval.rowFrac = meshEval.rowDeg / 360;
-            meshEval.colFrac = meshEval.colDeg / 360;
+            meshEval.rowDeg = shapeContext.rowDeg[i];
+            meshEval.colDeg = shapeContext.colDeg[j];
+            meshEval.rowFrac = shapeContext.rowFrac[i];
+            meshEval.colFrac = shapeContext.colFrac[j];
             if (evaluate)
                 evaluate();
             else
@@ -143,6 +144,7 @@ void evaluateGrid() {
             p->v = o.texRepV * meshEval.rowFrac;
         }
     }
+    endModifierBuild();
     computeGridNormals(rows, cols, o.normMode);
 }
 

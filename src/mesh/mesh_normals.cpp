@@ -30,7 +30,9 @@ bool samePoint(const GridPoint& last, const GridPoint& first) {
 // U runs along the columns and V along the rows. The first row of an open grid takes U diagonally
 // down to the next row, the last row diagonally up from the previous one; c0 and c1 are the column
 // pair U spans.
-void differences(int i, int j, int c0, int c1, int rows, int stride, bool closedRows, Diff& u, Diff& v) {
+// Inlined into the loop over a row: the call with its eight arguments cost more than the differences.
+[[gnu::always_inline]] inline void differences(int i, int j, int c0, int c1, int rows, int stride, bool closedRows,
+                                               Diff& u, Diff& v) {
     const GridPoint* g = meshGrid;
     if (i == 0 && !closedRows) {
         u = g[stride + c1] - g[c0];
@@ -58,7 +60,7 @@ void copyNormals(GridPoint& to, const GridPoint& from) {
     to.nz = from.nz;
 }
 
-void normalAt(GridPoint& p, const Diff& u, const Diff& v, int m) {
+[[gnu::always_inline]] inline void normalAt(GridPoint& p, const Diff& u, const Diff& v, int m) {
     double nx = u.y * v.z - u.z * v.y;
     double ny = u.z * v.x - u.x * v.z;
     double nz = u.x * v.y - u.y * v.x;

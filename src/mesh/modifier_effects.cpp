@@ -17,14 +17,13 @@ constexpr double QUARTER_TURN = 90 * DEG;
 
 MeshEval& E = meshEval;
 
-// Rotates (u, v) by theta: u' = u cos - v sin, v' = v cos + u sin, from the old values.
-void rotate(double& u, double& v, double theta) {
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
+// Rotates (u, v) by the angle of cosine c and sine s: u' = u c - v s, v' = v c + u s, from the old values.
+void rotateBy(double& u, double& v, double c, double s) {
     const double u0 = u;
     u = u0 * c - v * s;
     v = v * c + u0 * s;
 }
+void rotate(double& u, double& v, double theta) { rotateBy(u, v, std::cos(theta), std::sin(theta)); }
 
 void placeAtCentre(const ModifierPass& m) {
     E.evalX = m.qx + m.dx;
@@ -71,14 +70,21 @@ void turnInside(ModifierPass& m) {
     placeAtCentre(m);
 }
 
-double quarterTurns(const ModifierPass& m) { return m.a * QUARTER_TURN; }
+// The same turn for every point: its sine and cosine are the entry's constants.
+template <double ModifierPass::*U, double ModifierPass::*V>
+void turnInsideBy(ModifierPass& m) {
+    if (!m.inside) return;
+    rotateBy(m.*U, m.*V, m.turnCos, m.turnSin);
+    placeAtCentre(m);
+}
+
 double wobbleByX(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DEG * m.dx); }
 double wobbleByY(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DEG * m.dy); }
 
 // ---- Turns about the origin, flips, scales ------------------------------------------------------------
 template <double MeshEval::*U, double MeshEval::*V>
 void turnAboutOrigin(ModifierPass& m) {
-    rotate(E.*U, E.*V, m.a * QUARTER_TURN);
+    rotateBy(E.*U, E.*V, m.turnCos, m.turnSin);
 }
 
 template <double MeshEval::*C>
@@ -150,7 +156,7 @@ void kindMove(ModifierPass& m) {
 double gridSweep(double rows, double cols) { return 16 * rows + 16 * cols; }
 
 void orbitBy(const ModifierPass& m, double sweep) {
-    const double theta = m.r * DEG * 1.40625 * sweep;
+    const double theta = m.rate * sweep;
     E.evalX += m.a * std::sin(theta);
     E.evalY += m.a * std::cos(theta);
 }
@@ -203,7 +209,7 @@ void kindMaskRect(ModifierPass& m) {
 // elsewhere it is the last box's.
 void kindTexTurn(ModifierPass& m) {
     if (shapeTraits(m.object->shape).turnsOneBoxFace && E.boxFace != m.r) return;
-    rotate(E.colFrac, E.rowFrac, m.a * QUARTER_TURN);
+    rotateBy(E.colFrac, E.rowFrac, m.turnCos, m.turnSin);
 }
 
 double distanceFromTexCentre() {
@@ -213,7 +219,7 @@ double distanceFromTexCentre() {
 }
 
 void texSwirlBy(const ModifierPass& m, double sweep) {
-    const double theta = m.r * DEG * 1.40625 * sweep;
+    const double theta = m.rate * sweep;
     E.colFrac += m.a * std::sin(theta) / 8;
     E.rowFrac += m.a * std::cos(theta) / 8;
 }
@@ -228,10 +234,10 @@ void kindTexPulse(ModifierPass& m) {
 }
 
 void kindTexWaveU(ModifierPass& m) {
-    E.colFrac += m.a * std::sin(m.r * DEG * 1.40625 * 32 * E.colIndex / E.colCount) / 8;
+    E.colFrac += m.a * std::sin(m.rate * 32 * E.colIndex / E.colCount) / 8;
 }
 void kindTexWaveV(ModifierPass& m) {
-    E.rowFrac += m.a * std::cos(m.r * DEG * 1.40625 * 32 * E.rowIndex / E.rowCount) / 8;
+    E.rowFrac += m.a * std::cos(m.rate * 32 * E.rowIndex / E.rowCount) / 8;
 }
 
 template <double MeshEval::*U, double MeshEval::*V>
@@ -295,11 +301,25 @@ void kindProximity(ModifierPass& m) {
     m.list->entries[m.index + 1].param4 = static_cast<int16_t>(static_cast<int32_t>(value));
 }
 
-// Row helpers: {effect, mask-exempt, needs the distance}.
-constexpr ModifierKindOp deform(ModifierEffect run) { return {run, false, false}; }
-constexpr ModifierKindOp sphere(ModifierEffect run) { return {run, false, true}; }
-constexpr ModifierKindOp mask(ModifierEffect run) { return {run, true, false}; }
-constexpr ModifierKindOp maskSphere(ModifierEffect run) { return {run, true, true}; }
+// ---- Constants of an entry ----------------------------------------------------------------------------------
+// The products are the leading factors of the per-point expressions, in the same order, so the points
+// come out the same to the bit.
+void prepareTurn(ModifierPass& m) {
+    m.turnCos = std::cos(m.a * QUARTER_TURN);
+    m.turnSin = std::sin(m.a * QUARTER_TURN);
+}
+void prepareRate(ModifierPass& m) { m.rate = m.r * DEG * 1.40625; }
+
+// Row helpers: {effect, mask-exempt, needs the distance, changes only the pass, constants}.
+constexpr ModifierKindOp deform(ModifierEffect run, ModifierEffect prepare = nullptr) {
+    return {run, false, false, false, prepare};
+}
+constexpr ModifierKindOp sphere(ModifierEffect run, ModifierEffect prepare = nullptr) {
+    return {run, false, true, false, prepare};
+}
+constexpr ModifierKindOp mask(ModifierEffect run) { return {run, true, false, false}; }
+constexpr ModifierKindOp maskSphere(ModifierEffect run) { return {run, true, true, false}; }
+constexpr ModifierKindOp animator(ModifierEffect run) { return {run, false, false, true}; }
 
 using P = ModifierPass;
 
@@ -314,12 +334,12 @@ const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT] = {
     /* 5 WaveTurnY */ sphere(turnInside<&P::dx, &P::dz, waveAngle>),
     /* 6 WaveTurnZ */ sphere(turnInside<&P::dx, &P::dy, waveAngle>),
     /* 7 WaveTurnX */ sphere(turnInside<&P::dz, &P::dy, waveAngle>),
-    /* 8 LocalTurnX */ sphere(turnInside<&P::dz, &P::dy, quarterTurns>),
-    /* 9 LocalTurnY */ sphere(turnInside<&P::dz, &P::dx, quarterTurns>),
-    /* 10 LocalTurnZ */ sphere(turnInside<&P::dx, &P::dy, quarterTurns>),
-    /* 11 TurnX */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalY>),
-    /* 12 TurnY */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalX>),
-    /* 13 TurnZ */ deform(turnAboutOrigin<&MeshEval::evalX, &MeshEval::evalY>),
+    /* 8 LocalTurnX */ sphere(turnInsideBy<&P::dz, &P::dy>, prepareTurn),
+    /* 9 LocalTurnY */ sphere(turnInsideBy<&P::dz, &P::dx>, prepareTurn),
+    /* 10 LocalTurnZ */ sphere(turnInsideBy<&P::dx, &P::dy>, prepareTurn),
+    /* 11 TurnX */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalY>, prepareTurn),
+    /* 12 TurnY */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalX>, prepareTurn),
+    /* 13 TurnZ */ deform(turnAboutOrigin<&MeshEval::evalX, &MeshEval::evalY>, prepareTurn),
     /* 14 FlipX */ deform(flip<&MeshEval::evalX>),
     /* 15 FlipY */ deform(flip<&MeshEval::evalY>),
     /* 16 FlipZ */ deform(flip<&MeshEval::evalZ>),
@@ -341,8 +361,8 @@ const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT] = {
     /* 32 Bowl */ sphere(kindBowl),
     /* 33 BowlOver */ deform(kindBowlOver),
     /* 34 Move */ deform(kindMove),
-    /* 35 Orbit */ deform(kindOrbit),
-    /* 36 OrbitMirrored */ deform(kindOrbitMirrored),
+    /* 35 Orbit */ deform(kindOrbit, prepareRate),
+    /* 36 OrbitMirrored */ deform(kindOrbitMirrored, prepareRate),
     /* 37 WaveXZ */ deform(kindWaveXZ),
     /* 38 RadialWave */ deform(kindRadialWave),
     /* 39 MaskOnInside */ maskSphere(kindMaskOnInside),
@@ -352,23 +372,23 @@ const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT] = {
     /* 43 MaskToggle */ mask(kindMaskToggle),
     /* 44 MaskOddGrid */ mask(kindMaskOddGrid),
     /* 45 MaskInside */ maskSphere(kindMaskInside),
-    /* 46 TexTurn */ deform(kindTexTurn),
-    /* 47 TexSwirl */ deform(kindTexSwirl),
-    /* 48 TexRipple */ deform(kindTexRipple),
+    /* 46 TexTurn */ deform(kindTexTurn, prepareTurn),
+    /* 47 TexSwirl */ deform(kindTexSwirl, prepareRate),
+    /* 48 TexRipple */ deform(kindTexRipple, prepareRate),
     /* 49 TexPulse */ deform(kindTexPulse),
-    /* 50 TexWaveU */ deform(kindTexWaveU),
-    /* 51 TexWaveV */ deform(kindTexWaveV),
+    /* 50 TexWaveU */ deform(kindTexWaveU, prepareRate),
+    /* 51 TexWaveV */ deform(kindTexWaveV, prepareRate),
     /* 52 TexFromXY */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalY>),
     /* 53 TexFromXZ */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalZ>),
     /* 54 TexFromYZ */ deform(texFrom<&MeshEval::evalY, &MeshEval::evalZ>),
     /* 55 TexScale */ deform(kindTexScale),
     /* 56 TexScroll */ deform(kindTexScroll),
     /* 57 Nop */ deform(kindNop),
-    /* 58 AnimSpeed */ deform(kindAnimSpeed),
-    /* 59 AnimOffset */ deform(kindAnimOffset),
-    /* 60 AnimSine */ deform(kindAnimAmplitude<Wave::Sine>),
-    /* 61 AnimAbsSine */ deform(kindAnimAmplitude<Wave::AbsSine>),
-    /* 62 AnimSaw */ deform(kindAnimAmplitude<Wave::Sawtooth>),
+    /* 58 AnimSpeed */ animator(kindAnimSpeed),
+    /* 59 AnimOffset */ animator(kindAnimOffset),
+    /* 60 AnimSine */ animator(kindAnimAmplitude<Wave::Sine>),
+    /* 61 AnimAbsSine */ animator(kindAnimAmplitude<Wave::AbsSine>),
+    /* 62 AnimSaw */ animator(kindAnimAmplitude<Wave::Sawtooth>),
     /* 63 ClockRate */ deform(kindClockRate),
     /* 64 Proximity */ deform(kindProximity),
     /* 65 MaskRows */ mask(kindMaskRows),

@@ -28,6 +28,9 @@ struct ModifierPass {
     double dx, dy, dz;                // point minus centre
     double dist;                      // |d|, for kinds flagged needsDistance
     bool inside;                      // |r| > dist
+    // Constants of the entry, set by its kind's prepare from the working values.
+    double turnCos, turnSin;          // of the turn a * 90 degrees
+    double rate;                      // r in radians per 1/256 turn (r * DEG * 1.40625)
 };
 
 using ModifierEffect = void (*)(ModifierPass&);
@@ -36,6 +39,8 @@ struct ModifierKindOp {
     ModifierEffect run;
     bool maskExempt;     // carried out even where the point's mask byte is 0
     bool needsDistance;  // reads dist or inside
+    bool passOnly;       // changes only the pass (the animators), never the point
+    ModifierEffect prepare = nullptr;  // the entry's constants, from its working values; may be null
 };
 
 extern const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT];

@@ -103,6 +103,7 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     m.qz = m.w[2];
     m.r = m.w[3];
     m.a = m.w[4];
+    if (e.kind < MODIFIER_KIND_COUNT && MODIFIER_KIND_OPS[e.kind].prepare) MODIFIER_KIND_OPS[e.kind].prepare(m);
 }
 
 void shiftPoint(const ObjectRecord& by, double sign) {
@@ -111,8 +112,8 @@ void shiftPoint(const ObjectRecord& by, double sign) {
     meshEval.evalZ += sign * (by.posZ / 64.0);
 }
 
-void carryOut(ModifierPass& m, uint8_t kind) {
-    const ModifierKindOp& op = MODIFIER_KIND_OPS[kind];
+// A point switched off in the mask (the byte of the current grid point) is reached only by the mask kinds.
+[[gnu::always_inline]] inline void carryOut(ModifierPass& m, const ModifierKindOp& op, const uint8_t& mask) {
     m.dx = meshEval.evalX - m.qx;
     m.dy = meshEval.evalY - m.qy;
     m.dz = meshEval.evalZ - m.qz;
@@ -120,33 +121,141 @@ void carryOut(ModifierPass& m, uint8_t kind) {
         m.dist = std::sqrt(m.dx * m.dx + m.dy * m.dy + m.dz * m.dz);
         m.inside = std::fabs(m.r) > m.dist;
     }
-    // A point switched off in the mask is reached only by the mask kinds.
-    if (!op.maskExempt && currentMaskByte() == 0) return;
+    if (!op.maskExempt && mask == 0) return;
     op.run(m);
 }
 
+void startPass(ModifierPass& m, ModifierList& list, const ObjectRecord& object) {
+    std::memset(&m, 0, offsetof(ModifierPass, delta));  // the animator state; the rest is set per entry
+    m.wave = Wave::Sine;
+    m.list = &list;
+    m.object = &object;
+}
+
+int entryCount(const ModifierList& list) { return list.count < MODIFIER_SLOTS ? list.count : MODIFIER_SLOTS; }
+
+// Entries from..count - 1, each worked out afresh from the pass the earlier entries left. In a mode-2
+// chain (base set) every entry acts in the base object's frame.
+void runEntries(ModifierPass& m, const ModifierList& list, int from, const ObjectRecord* base) {
+    const int count = entryCount(list);
+    for (int k = from; k < count; ++k) {
+        const Modifier& e = list.entries[k];
+        if (base) shiftPoint(*base, 1);
+        m.index = k;
+        workingValues(m, e);
+        if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, MODIFIER_KIND_OPS[e.kind], currentMaskByte());
+        if (base) shiftPoint(*base, -1);
+    }
+}
+
+// ---- Lists made ready once per build ---------------------------------------------------------------------
+// Every point of a build walks the same lists with the same phase, so an entry's working values and
+// constants are the same at every point as long as the gates in front of the animators are open: the
+// pass as entry k sees it is kept for each k, and a point walks the kept passes. A point whose mask
+// closes the gate on an animator goes on from that entry's kept pass the slow way, as every point
+// did before. A list with a Proximity entry writes into itself while it is walked and is always walked
+// the slow way.
+enum class StepAction : uint8_t { None, CarryOut, Animator };
+struct PreparedStep {
+    StepAction action;         // nothing (a kind without an effect), carry the kind out, or an animator
+    const ModifierKindOp* op;  // the kind's row; null for a kind without an effect
+    ModifierPass pass;         // as the entry sees it, its working values and constants set
+};
+struct PreparedList {
+    const ModifierList* list;
+    bool usable;
+    int count;
+    PreparedStep steps[MODIFIER_SLOTS];
+};
+constexpr int PREPARED_LIST_COUNT = 8;  // the object and its links; longer chains walk the rest slowly
+struct PreparedLists {
+    bool building;
+    int used;
+    PreparedList* last;  // the list asked for last: the next point asks for it first
+    PreparedList lists[PREPARED_LIST_COUNT];
+};
+PreparedLists prepared;
+
+constexpr uint8_t KIND_PROXIMITY = 64;
+
+void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object) {
+    p.list = &list;
+    p.count = entryCount(list);
+    p.usable = true;
+    for (int k = 0; k < p.count; ++k) p.usable &= list.entries[k].kind != KIND_PROXIMITY;
+    if (!p.usable) return;
+    ModifierPass m;
+    startPass(m, list, object);
+    for (int k = 0; k < p.count; ++k) {
+        const Modifier& e = list.entries[k];
+        m.index = k;
+        workingValues(m, e);
+        PreparedStep& step = p.steps[k];
+        step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KIND_OPS[e.kind] : nullptr;
+        step.action = !step.op ? StepAction::None : step.op->passOnly ? StepAction::Animator : StepAction::CarryOut;
+        step.pass = m;
+        if (step.action == StepAction::Animator) step.op->run(m);
+    }
+}
+
+// The kept passes of the list, made on its first use in the build; null when it is walked slowly.
+PreparedList* preparedList(ModifierList& list, const ObjectRecord& object) {
+    if (!prepared.building) return nullptr;
+    PreparedList* p = prepared.last && prepared.last->list == &list ? prepared.last : nullptr;
+    for (int k = 0; !p && k < prepared.used; ++k)
+        if (prepared.lists[k].list == &list) p = &prepared.lists[k];
+    if (!p) {
+        if (prepared.used == PREPARED_LIST_COUNT) return nullptr;
+        p = &prepared.lists[prepared.used++];
+        prepareList(*p, list, object);
+    }
+    prepared.last = p;
+    return p->usable ? p : nullptr;
+}
+
+// Every entry, animators and kinds without an effect included, shifts the point there and back in a
+// mode-2 chain (base set), which may round it.
+void runPrepared(PreparedList& p, const ModifierList& list, const ObjectRecord* base) {
+    const uint8_t& mask = currentMaskByte();
+    for (int k = 0; k < p.count; ++k) {
+        PreparedStep& step = p.steps[k];
+        if (base) shiftPoint(*base, 1);
+        if (step.action == StepAction::CarryOut) {
+            carryOut(step.pass, *step.op, mask);
+        } else if (step.action == StepAction::Animator && mask == 0) {
+            // The animator is skipped here, so the later entries see the pass without it.
+            ModifierPass m = step.pass;
+            if (base) shiftPoint(*base, -1);
+            runEntries(m, list, k + 1, base);
+            return;
+        }
+        if (base) shiftPoint(*base, -1);
+    }
+}
+
 }  // namespace
+
+void beginModifierBuild() {
+    prepared.building = true;
+    prepared.used = 0;
+    prepared.last = nullptr;
+}
+
+void endModifierBuild() { prepared.building = false; }
 
 void applyModifiers() {
     ModifierList& list = currentModifiers();
     const ObjectRecord& object = currentObject();
     const bool shifted = meshEval.linkShift == 1;
     if (list.count) {
-        const ObjectRecord& base = scene.objects[objectIndex(scene.currentScene, meshEval.baseObject & 0xFF)];
-        ModifierPass m;
-        std::memset(&m, 0, offsetof(ModifierPass, delta));  // the animator state; the rest is set per entry
-        m.wave = Wave::Sine;
-        m.list = &list;
-        m.object = &object;
-        const int count = list.count < MODIFIER_SLOTS ? list.count : MODIFIER_SLOTS;
-        for (int k = 0; k < count; ++k) {
-            const Modifier& e = list.entries[k];
-            // In a mode-2 chain the entry acts in the base object's frame.
-            if (shifted) shiftPoint(base, 1);
-            m.index = k;
-            workingValues(m, e);
-            if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, e.kind);
-            if (shifted) shiftPoint(base, -1);
+        const ObjectRecord* base =
+            shifted ? &scene.objects[objectIndex(scene.currentScene, meshEval.baseObject & 0xFF)] : nullptr;
+        if (PreparedList* p = preparedList(list, object)) {
+            runPrepared(*p, list, base);
+        } else {
+            ModifierPass m;
+            startPass(m, list, object);
+            runEntries(m, list, 0, base);
         }
     }
     if (shifted) shiftPoint(object, 1);

@@ -17,6 +17,10 @@ void resetModifierClock();
 // the light set-up and the camera capture call it on the object's origin. May set modifierClock.animSpeed
 // (kind 63) and the next entry's param4 in the live list (kind 64).
 void applyModifiers();
+// Between these two calls (one grid of a mesh build) the modifier lists, the objects and the phase
+// stay as they are, so applyModifiers works out each list's entries once for every point of the grid.
+void beginModifierBuild();
+void endModifierBuild();
 
 // Where the current object's modifiers move the origin, in world units: the evaluation point is
 // set to 0, the object's modifier list applied, and the point read back.

@@ -186,6 +186,38 @@ void prepareShapeFace() {
     shapeContext.faceSin = std::sin(angle);
 }
 
+void prepareColumnTables(int cols) {
+    ShapeContext& c = shapeContext;
+    c.tableCols = cols;
+    for (int j = 0; j <= cols; ++j) {
+        c.colDeg[j] = 360.0 * j / meshEval.colCount;
+        c.colFrac[j] = c.colDeg[j] / 360;
+        const double a = 360.0 * j / meshEval.colCount * DEG;
+        c.colCos[j] = std::cos(a);
+        c.colSin[j] = std::sin(a);
+    }
+}
+
+void prepareRowTables(int rows) {
+    ShapeContext& c = shapeContext;
+    c.tableRows = rows;
+    // A torus turns its rings in steps of a full turn over an even row count (2 * trunc(R / 2)); with
+    // fewer than two rows that count is 0 and every ring stays at angle 0.
+    const int ringRows = 2 * (rows / 2);
+    for (int i = 0; i <= rows; ++i) {
+        const double rowDeg = 360.0 * i / meshEval.rowCount;
+        c.rowDeg[i] = rowDeg;
+        c.rowFrac[i] = rowDeg / 360;
+        c.halfCos[i] = std::cos(rowDeg * DEG / 2);
+        c.halfSin[i] = std::sin(rowDeg * DEG / 2);
+        c.quarterCos[i] = std::cos(rowDeg * DEG / 4);
+        c.quarterSin[i] = std::sin(rowDeg * DEG / 4);
+        const double ring = ringRows ? 2 * (180.0 * i / ringRows) * DEG : 0;
+        c.ringCos[i] = std::cos(ring);
+        c.ringSin[i] = std::sin(ring);
+    }
+}
+
 }  // namespace
 
 // Codes 24, 29, 30 and 32-255 stay null, as do the commands and lights.
@@ -257,22 +289,6 @@ void prepareShapeGrid() {
     prepareShapeFace();
     const int rows = static_cast<int>(meshEval.rowCount);
     const int cols = static_cast<int>(meshEval.colCount);
-    for (int j = 0; j <= cols; ++j) {
-        const double a = 360.0 * j / meshEval.colCount * DEG;
-        c.colCos[j] = std::cos(a);
-        c.colSin[j] = std::sin(a);
-    }
-    // A torus turns its rings in steps of a full turn over an even row count (2 * trunc(R / 2)); with
-    // fewer than two rows that count is 0 and every ring stays at angle 0.
-    const int ringRows = 2 * (rows / 2);
-    for (int i = 0; i <= rows; ++i) {
-        const double rowDeg = 360.0 * i / meshEval.rowCount;
-        c.halfCos[i] = std::cos(rowDeg * DEG / 2);
-        c.halfSin[i] = std::sin(rowDeg * DEG / 2);
-        c.quarterCos[i] = std::cos(rowDeg * DEG / 4);
-        c.quarterSin[i] = std::sin(rowDeg * DEG / 4);
-        const double ring = ringRows ? 2 * (180.0 * i / ringRows) * DEG : 0;
-        c.ringCos[i] = std::cos(ring);
-        c.ringSin[i] = std::sin(ring);
-    }
+    if (cols != c.tableCols) prepareColumnTables(cols);
+    if (rows != c.tableRows) prepareRowTables(rows);
 }

@@ -13,11 +13,15 @@ using ShapeEvaluator = void (*)();
 // Indexed by shape code; null where a code has no evaluator (commands, lights, unnamed codes).
 extern const ShapeEvaluator SHAPE_EVALUATORS[256];
 
-// What the evaluators of one build share: the object, sines and cosines per row and column (the same
-// values a per-point evaluation would compute, taken once), the height map and the path-tube tilt.
+// What the evaluators of one build share: the object, the angles and their sines and cosines per row
+// and column (the same values a per-point evaluation would compute, taken once and kept while the row
+// and column counts stay), the height map and the path-tube tilt.
 struct ShapeContext {
     const ObjectRecord* object;
     const ModifierList* modifiers;
+    int tableRows = -1, tableCols = -1;  // the counts the row and column tables below were made for
+    double rowDeg[MESH_GRID_SIDE + 1], colDeg[MESH_GRID_SIDE + 1];        // 360 * i / rowCount, by column
+    double rowFrac[MESH_GRID_SIDE + 1], colFrac[MESH_GRID_SIDE + 1];      // the degrees / 360
     double colCos[MESH_GRID_SIDE + 1], colSin[MESH_GRID_SIDE + 1];        // a = colDeg
     double halfCos[MESH_GRID_SIDE + 1], halfSin[MESH_GRID_SIDE + 1];      // b = rowDeg / 2
     double quarterCos[MESH_GRID_SIDE + 1], quarterSin[MESH_GRID_SIDE + 1];  // dome: rowDeg / 4

@@ -98,30 +98,33 @@ void HueBrt(uint8_t* bitmap, const int32_t* a) {
     });
 }
 
+// Combines two steps' colour channels by mix(a, b) into the bitmap; alpha stays.
+template <class F>
+void mixSteps(uint8_t* bitmap, const uint8_t* stepA, const uint8_t* stepB, F mix) {
+    const size_t bytes = bitmapBytes();
+    for (size_t i = 0; i < bytes; i += 4)
+        for (size_t ch = 0; ch < 3; ++ch) bitmap[i + ch] = clampByte(mix(stepA[i + ch], stepB[i + ch]));
+}
+
 // Two steps combined channel by channel with p = A * a2, q = B * a3 (integers), clamped to 0..255:
 // 0 p/256 + q/256, 1 p/256 - q/256, 2 q/256 - p/256, 3 (((4p)/256) B a3)/256/256,
-// 4 (2 max(p, q))/256, 5 (2 min(p, q))/256. Modes above 5 leave the step as prev.
+// 4 (2 max(p, q))/256, 5 (2 min(p, q))/256. Modes above 5 leave the step as prev. The mode is chosen
+// once, outside the pixel loop, so each mode's loop is plain integer arithmetic.
 void MixStp(uint8_t* bitmap, const int32_t* a) {
-    const int mode = a[4];
-    if (mode > 5) return;
     const uint8_t* stepA = stepBitmap(a[0]);
     const uint8_t* stepB = stepBitmap(a[1]);
     const int wa = a[2], wb = a[3];
-    const size_t bytes = bitmapBytes();
-    for (size_t i = 0; i < bytes; i += 4) {
-        for (size_t ch = 0; ch < 3; ++ch) {
-            const int va = stepA[i + ch], vb = stepB[i + ch];
-            const int p = va * wa, q = vb * wb;
-            int v = 0;
-            switch (mode) {
-                case 0: v = p / 256 + q / 256; break;
-                case 1: v = p / 256 - q / 256; break;
-                case 2: v = q / 256 - p / 256; break;
-                case 3: v = (((4 * p) / 256) * vb * wb) / 256 / 256; break;
-                case 4: v = (2 * std::max(p, q)) / 256; break;
-                default: v = (2 * std::min(p, q)) / 256; break;
-            }
-            bitmap[i + ch] = clampByte(v);
-        }
+    if (a[4] > 5) return;
+    switch (a[4]) {
+        case 0: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return va * wa / 256 + vb * wb / 256; });
+        case 1: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return va * wa / 256 - vb * wb / 256; });
+        case 2: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return vb * wb / 256 - va * wa / 256; });
+        case 3:
+            return mixSteps(bitmap, stepA, stepB,
+                            [wa, wb](int va, int vb) { return (((4 * (va * wa)) / 256) * vb * wb) / 256 / 256; });
+        case 4:
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return (2 * std::max(va * wa, vb * wb)) / 256; });
+        default:
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return (2 * std::min(va * wa, vb * wb)) / 256; });
     }
 }

@@ -1,4 +1,5 @@
 // Noise and fractals: grey structure from arithmetic. All write B = G = R and keep alpha.
+#include <algorithm>
 #include <cmath>
 
 #include "texgen/tex_operators.h"
@@ -38,6 +39,71 @@ int randTex() {
 // Cloud noise: a table of (rand + 47) mod 256 at the scratch origin, read as rows of side bytes,
 // sampled by octaves m = 1, 2, 4 .. < a2 with bilinear weights (fx in single precision, each
 // interpolation truncated) and summed with weight (m + 2) / a2; clipped at 255.
+//
+// A sample's column terms depend on x and the octave only and its row terms on y and the octave, and
+// an octave adds one of 256 values, so all three are tabulated: the sums are the same to the bit.
+namespace {
+
+constexpr int CLOUD_OCTAVES = 8;  // m < a2, an operand byte: m up to 128
+constexpr int CLOUD_SIDE = 1024;
+
+struct CloudOctave {
+    int m;
+    double div;
+    double weight[256];  // v * (m + 2) / a2
+};
+
+struct CloudColumn {
+    int ix;
+    float tx;
+};
+
+struct CloudTables {
+    CloudOctave octaves[CLOUD_OCTAVES];
+    CloudColumn columns[CLOUD_OCTAVES][CLOUD_SIDE];
+    double acc[CLOUD_SIDE];
+};
+CloudTables cloud;
+
+int cloudOctaves(double k, double top) {
+    int count = 0;
+    for (int m = 1; m < top && count < CLOUD_OCTAVES; m *= 2, ++count) {
+        CloudOctave& o = cloud.octaves[count];
+        o.m = m;
+        o.div = std::max(1.0, m * k / top);
+        for (int v = 0; v < 256; ++v) o.weight[v] = v * (m + 2) / top;
+        const int h = side() / 2;
+        for (int x = 0; x < side(); ++x) {
+            const auto fx = static_cast<float>((x - h) / o.div + h + m);
+            const int ix = static_cast<int>(fx);
+            cloud.columns[count][x] = {ix, fx - static_cast<float>(ix)};
+        }
+    }
+    return count;
+}
+
+// Adds octave o of row y into acc, pixel by pixel.
+void addCloudOctave(const uint8_t* noise, int o, int y) {
+    const CloudOctave& oct = cloud.octaves[o];
+    const int h = side() / 2;
+    const double fy = (y - h) / oct.div + h + oct.m;
+    const int iy = static_cast<int>(fy);
+    const double ty = fy - iy;
+    const uint8_t* r0 = noise + static_cast<size_t>(iy) * static_cast<size_t>(side());
+    const uint8_t* r1 = r0 + side();
+    const CloudColumn* col = cloud.columns[o];
+    for (int x = 0; x < side(); ++x) {
+        const int ix = col[x].ix;
+        const float tx = col[x].tx;
+        const int upper = static_cast<int>(static_cast<double>(r0[ix]) * (1 - tx) + static_cast<double>(r0[ix + 1]) * tx);
+        const int lower = static_cast<int>(static_cast<double>(r1[ix]) * (1 - tx) + static_cast<double>(r1[ix + 1]) * tx);
+        const int v = static_cast<int>(upper * (1 - ty) + lower * ty);
+        cloud.acc[x] += oct.weight[v];
+    }
+}
+
+}  // namespace
+
 void CldNse(uint8_t* bitmap, const int32_t* a) {
     clearRgb(bitmap);
     const double k = 2 * a[0] + 16;
@@ -47,26 +113,13 @@ void CldNse(uint8_t* bitmap, const int32_t* a) {
     for (size_t i = 0; i < tableSize; ++i) noise[i] = static_cast<uint8_t>((randTex() + 47) & 255);
     const double top = a[2];
     if (top <= 1) return;
-    const int h = side() / 2;
-    auto n = [noise](int c, int r) -> double { return noise[static_cast<size_t>(r) * static_cast<size_t>(side()) + static_cast<size_t>(c)]; };
+    const int octaves = cloudOctaves(k, top);
     for (int y = 0; y < side(); ++y) {
+        std::fill(cloud.acc, cloud.acc + side(), 0.0);
+        for (int o = 0; o < octaves; ++o) addCloudOctave(noise, o, y);
         uint8_t* row = pixel(bitmap, 0, y);
-        for (int x = 0; x < side(); ++x) {
-            double acc = 0;
-            for (int m = 1; m < top; m *= 2) {
-                const double div = std::max(1.0, m * k / top);
-                const auto fx = static_cast<float>((x - h) / div + h + m);
-                const double fy = (y - h) / div + h + m;
-                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-                const float tx = fx - static_cast<float>(ix);
-                const double ty = fy - iy;
-                const int upper = static_cast<int>(n(ix, iy) * (1 - tx) + n(ix + 1, iy) * tx);
-                const int lower = static_cast<int>(n(ix, iy + 1) * (1 - tx) + n(ix + 1, iy + 1) * tx);
-                const int v = static_cast<int>(upper * (1 - ty) + lower * ty);
-                acc += v * (m + 2) / top;
-            }
-            writeGrey(row + 4 * x, static_cast<uint8_t>(std::min(255, static_cast<int>(acc))));
-        }
+        for (int x = 0; x < side(); ++x)
+            writeGrey(row + 4 * x, static_cast<uint8_t>(std::min(255, static_cast<int>(cloud.acc[x]))));
     }
 }
 
