@@ -186,8 +186,8 @@ TEST(PlayerSafety, AnInterruptedRunLeavesNoFileAndExitsWithTheSignal) {
          "interrupted at frame"},
         {"video-term", {"--video", "show.mp4", "--size", "64x48", "--fps", "10"}, "video: frame", -1, SIGTERM, 143,
          "interrupted at frame"},
-        // 31 frames of 2048 x 2048 take the driver a quarter of a minute.
-        {"large-frame", {"--render", "one.png", "--time", "1", "--size", "2048x2048"}, nullptr, 2000, SIGTERM, 143,
+        // 31 frames of 4096 x 4096 take the driver many seconds, however fast its shaders.
+        {"large-frame", {"--render", "one.png", "--time", "1", "--size", "4096x4096"}, nullptr, 1000, SIGTERM, 143,
          "interrupted; one.png is not written"},
         // Nobody opens the pipe for reading: the player waits in open until the signal.
         {"pipe", {"--render", "pipe", "--time", "0", "--size", "32x24"}, nullptr, 2000, SIGINT, 130,
