@@ -50,7 +50,9 @@ TEST_F(OperatorChecksumTest, BitmapsMatchTheRecordedOnes) {
         uint8_t* first = stepBitmap(0);
         for (int k = 0; k < c.side * c.side; ++k) {
             uint8_t* p = first + 4 * k;
-            setRgb(p, static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k >> 3), static_cast<uint8_t>(k * k >> 5));
+            // k * k wraps past 2^32 at side 512: unsigned, so the bits kept are defined.
+            const uint32_t square = static_cast<uint32_t>(k) * static_cast<uint32_t>(k);
+            setRgb(p, static_cast<uint8_t>(k * 7), static_cast<uint8_t>(k >> 3), static_cast<uint8_t>(square >> 5));
             p[3] = static_cast<uint8_t>(k * 3);
         }
         beginPattern(c.side, 2);
