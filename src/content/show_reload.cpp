@@ -169,7 +169,8 @@ bool reloadShowSource(const std::string& mainFile, const showlang::SourceLoader&
     ShowTables tables;
     showlang::Diagnostics diags;
     ShowReloadReport& report = showReload.report;
-    report.compiled = showlang::compileShow(mainFile, tables, diags, watched);
+    showReload.show = showlang::Show{};
+    report.compiled = showlang::compileShow(mainFile, showReload.show, tables, diags, watched);
     report.diagnostics = std::move(diags.list);
     report.compileMs = msSince(start);
     return report.compiled && applyTables(tables, mainFile);
@@ -177,6 +178,7 @@ bool reloadShowSource(const std::string& mainFile, const showlang::SourceLoader&
 
 bool applyShowTables(ShowTables tables) {
     showReload.report = ShowReloadReport{};
+    showReload.show = showlang::Show{};
     showReload.report.compiled = true;
     return applyTables(tables, "");
 }

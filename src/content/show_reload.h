@@ -15,6 +15,7 @@
 
 #include "content/show_tables.h"
 #include "content/showlang/show_diagnostics.h"
+#include "content/showlang/show_model.h"
 #include "content/showlang/show_parser.h"
 #include "platform/file_stamp.h"
 
@@ -42,6 +43,9 @@ struct ShowReloadState {
     std::vector<std::string> sources;
     std::vector<FileStamp> stamps;     // each source as it was just before it was read
     ShowReloadReport report;           // of the last call
+    // The checked model of the last reloadShowSource that compiled (names and source places of what
+    // it applied); empty after applyShowTables.
+    showlang::Show show;
 };
 extern ShowReloadState showReload;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "app/shell.h"
 #include "sequence/frame_grid.h"
@@ -15,11 +14,9 @@ namespace {
 // Further than this ahead, restoring a snapshot is quicker than running every frame.
 constexpr int64_t RUN_AHEAD_FRAMES = 2 * SEEK_FPS;
 
-double showEndMs() { return SHOW_LENGTH_MS; }
-
 }  // namespace
 
-int64_t gridFrameAt(double ms) { return static_cast<int64_t>(std::floor(ms * SEEK_FPS / 1000.0 + 1e-9)); }
+int64_t gridFrameAt(double ms) { return frameAtSeconds(ms / 1000.0, SEEK_FPS); }
 double gridFrameMs(int64_t frame) { return static_cast<double>(frameTickMs(static_cast<uint32_t>(frame), SEEK_FPS)); }
 
 void advanceEditClock(double realMs) {
@@ -27,13 +24,13 @@ void advanceEditClock(double realMs) {
     editClock.showMs += realMs * editClock.speed;
     if (editClock.looping && editClock.loopToMs > editClock.loopFromMs && editClock.showMs >= editClock.loopToMs)
         editClock.showMs = editClock.loopFromMs;
-    if (editClock.showMs >= showEndMs()) {
-        editClock.showMs = showEndMs();
+    if (editClock.showMs >= SHOW_LENGTH_MS) {
+        editClock.showMs = SHOW_LENGTH_MS;
         editClock.playing = false;
     }
 }
 
-void seekEditClock(double ms) { editClock.showMs = std::clamp(ms, 0.0, showEndMs()); }
+void seekEditClock(double ms) { editClock.showMs = std::clamp(ms, 0.0, SHOW_LENGTH_MS); }
 
 void stepEditClock(int frames) {
     editClock.playing = false;

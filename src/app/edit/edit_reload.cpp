@@ -84,11 +84,7 @@ void reloadEditSource() {
     keepMessages(showReload.report.diagnostics);
     editSource.lastBuildFailed = !applied;
     if (!applied) return;
-    // The names and source places of what now plays, for the panels.
-    showlang::Show show;
-    ShowTables tables;
-    showlang::Diagnostics diags;
-    if (showlang::compileShow(editSource.path, show, tables, diags)) editSource.show = std::move(show);
+    editSource.show = std::move(showReload.show);  // the names and source places of what now plays
     afterApplied(start);
 }
 
