@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mesh/mesh_builder.h"
+#include "render/device.h"
 #include "render/frame.h"
 #include "platform/gfx.h"
 #include "scene/scene_tables.h"
@@ -60,14 +61,19 @@ void vertexColourStates() {
     gfx::setTextureStageState(1, gfx::TSS_COLOROP, gfx::TOP_DISABLE);
 }
 
-// Device coordinates to the picture, as the fixed view and projection matrices take them: view space
-// is (x, -z, y + 4) and the projection divides by that depth, y scaled by 4/3.
+// Device coordinates to the picture through the device's own view and projection matrices (row
+// vectors); depth is the distance along the line of sight.
 struct Projected {
     double x, y, depth;
 };
 Projected project(const MeshVertex& v) {
-    const double depth = v.y + 4.0;
-    return {v.x / depth, 1.33333337 * -v.z / depth, depth};
+    const double p[4] = {v.x, v.y, v.z, 1.0};
+    double view[4] = {}, clip[4] = {};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) view[c] += p[r] * VIEW_MATRIX[r * 4 + c];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) clip[c] += view[r] * PROJECTION_MATRIX[r * 4 + c];
+    return {clip[0] / clip[3], clip[1] / clip[3], view[2]};
 }
 
 double edge(const Projected& a, const Projected& b, double x, double y) {

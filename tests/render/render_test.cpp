@@ -216,3 +216,35 @@ TEST_F(SceneTest, ASceneCaptureFillsItsTextureAtTheProgramsSideBottomRowFirst) {
 }
 
 }  // namespace
+
+// Picking an object in the picture agrees with what the frame drew there: two spheres of their own
+// colours, one in front of the other, sampled over the picture.
+TEST_F(SceneTest, PickingFindsTheObjectDrawnAtThePoint) {
+    material(1, 0, 0, 0, 1);
+    scene.materials[1].Ambient = {1, 0, 0, 0};
+    material(2, 0, 0, 0, 1);
+    scene.materials[2].Ambient = {0, 1, 0, 0};
+    ObjectRecord& back = add(1, SHAPE_ELLIPSOID, 64);
+    back.matIdx = 1;
+    back.posX = 48;
+    back.posY = 40;  // off both axes, so a mirrored picking is caught
+    ObjectRecord& front = add(1, SHAPE_ELLIPSOID, 40);
+    front.matIdx = 2;
+    front.posX = 10;
+    front.posY = 10;
+    front.posZ = 120;  // nearer the eye, partly over the back one
+    renderFrame();
+    save("render_picking");
+    int checked = 0, wrong = 0;
+    for (int y = 2; y < H; y += 4)
+        for (int x = 2; x < W; x += 4) {
+            const Pixel p = at(x, y);
+            const int drawn = p.r > 150 && p.g < 60 ? 0 : p.g > 150 && p.r < 60 ? 1 : p.r == 120 && p.g == 120 ? -1 : -2;
+            if (drawn == -2) continue;  // an edge pixel, blended
+            const PickedObject picked = pickObject((x + 0.5) / W * 2 - 1, 1 - (y + 0.5) / H * 2);
+            ++checked;
+            wrong += picked.object != drawn || (drawn >= 0 && picked.scene != 1);
+        }
+    EXPECT_GT(checked, 800);
+    EXPECT_LE(wrong, checked / 50) << "of " << checked;
+}

@@ -13,6 +13,7 @@
 #include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
+#include "render/inspect_view.h"
 #include "render/objects.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
