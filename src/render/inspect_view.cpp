@@ -25,10 +25,10 @@ struct SavedStates {
     uint32_t colourOp0, colourArg0, colourOp1;
     gfx::Texture texture0;
 };
-SavedStates saved;
+SavedStates savedStates;
 
 void saveStates() {
-    saved = {gfx::renderState(gfx::RS_LIGHTING),
+    savedStates = {gfx::renderState(gfx::RS_LIGHTING),
              gfx::renderState(gfx::RS_FILLMODE),
              gfx::renderState(gfx::RS_CULLMODE),
              gfx::renderState(gfx::RS_ZENABLE),
@@ -40,15 +40,15 @@ void saveStates() {
 }
 
 void restoreStates() {
-    gfx::setRenderState(gfx::RS_LIGHTING, saved.lighting);
-    gfx::setRenderState(gfx::RS_FILLMODE, saved.fill);
-    gfx::setRenderState(gfx::RS_CULLMODE, saved.cull);
-    gfx::setRenderState(gfx::RS_ZENABLE, saved.z);
-    gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, saved.blend);
-    gfx::setTextureStageState(0, gfx::TSS_COLOROP, saved.colourOp0);
-    gfx::setTextureStageState(0, gfx::TSS_COLORARG1, saved.colourArg0);
-    gfx::setTextureStageState(1, gfx::TSS_COLOROP, saved.colourOp1);
-    gfx::setTexture(0, saved.texture0);
+    gfx::setRenderState(gfx::RS_LIGHTING, savedStates.lighting);
+    gfx::setRenderState(gfx::RS_FILLMODE, savedStates.fill);
+    gfx::setRenderState(gfx::RS_CULLMODE, savedStates.cull);
+    gfx::setRenderState(gfx::RS_ZENABLE, savedStates.z);
+    gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, savedStates.blend);
+    gfx::setTextureStageState(0, gfx::TSS_COLOROP, savedStates.colourOp0);
+    gfx::setTextureStageState(0, gfx::TSS_COLORARG1, savedStates.colourArg0);
+    gfx::setTextureStageState(1, gfx::TSS_COLOROP, savedStates.colourOp1);
+    gfx::setTexture(0, savedStates.texture0);
 }
 
 // Vertex colours only: no lighting, stage 0 passes the vertex colour, the later stages are off.
