@@ -3,6 +3,7 @@
 // mesh building, submission), and the triangles each frame sends. Prints one line per section
 // (eight bars) and the whole show. Times are the thread's processor time.
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -63,12 +64,15 @@ int main() {
     useBuiltinShow();
     std::string error;
     const double start = cpuMs();
+    const auto wallStart = std::chrono::steady_clock::now();
     if (!startOffscreen(640, 480, gfx::Backend::Null, error)) {
         std::fprintf(stderr, "bench_show: %s\n", error.c_str());
         return 1;
     }
-    std::printf("texture stage and loading: %.1f ms (the show compiler estimates the stage at %.1f ms)\n", cpuMs() - start,
-                texStageSeconds(showTables.textures.data(), showTables.textures.size()) * 1e3);
+    // Wall time as well: the stage may paint on more than this thread.
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("texture stage and loading: %.1f ms processor, %.1f ms wall (the show compiler estimates the stage at %.1f ms)\n",
+                cpuMs() - start, wallMs, texStageSeconds(showTables.textures.data(), showTables.textures.size()) * 1e3);
     std::vector<gfx::Call> log(1 << 16);
     const uint32_t frames = static_cast<uint32_t>(SHOW_LENGTH_MS / 1000.0 * FPS);
     const int sections = static_cast<int>(SHOW_LENGTH_MS / (8 * showTempo::barMs)) + 1;

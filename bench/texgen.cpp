@@ -134,7 +134,9 @@ struct Stage {
 // uses; one program of side 1024 with 16 instructions, two empty programs, five render targets.
 Stage makeStage() {
     std::vector<uint8_t> bag;
-    auto add = [&bag](uint8_t op, int count) { bag.insert(bag.end(), static_cast<size_t>(count), op); };
+    auto add = [&bag](uint8_t op, int count) {
+        for (int i = 0; i < count; ++i) bag.push_back(op);
+    };
     add(14, 120), add(11, 46), add(50, 43), add(15, 41), add(37, 40), add(13, 35);
     const uint8_t others[] = {1, 3, 5, 6, 7, 8, 12, 18, 19, 23, 24, 25, 26, 27, 29, 30, 32, 34, 35, 36, 38,
                               40, 41, 42, 44, 48, 49, 51};

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with, only when some are missing.
+# Installs the Debian packages the project builds and runs with, and any named as arguments, only
+# when some are missing.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,6 +10,7 @@ packages=(
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgl1
   ffmpeg xvfb xauth
   clang-14 libclang-rt-14-dev llvm-14
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
