@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/label_font.h"
+#include "app/frame_files.h"
 #include "app/offscreen.h"
 #include "app/progress_line.h"
 #include "content/tempo.h"

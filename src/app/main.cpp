@@ -5,10 +5,12 @@
 #include "app/command_line.h"
 #include "app/contact_sheet.h"
 #include "app/edit/edit_mode.h"
+#include "app/frame_files.h"
 #include "app/offscreen.h"
 #include "app/output_check.h"
 #include "app/playback.h"
 #include "app/settings_dialog.h"
+#include "app/show_choice.h"
 #include "app/video.h"
 #include "app/shell.h"
 #include "content/builtin_show.h"
@@ -63,14 +65,7 @@ int main(int argc, char** argv) {
     }
     if (options.mode == MODE_DUMP_SHOW) return dumpBuiltinShow(options.dumpShowDir.c_str());
     if (options.mode == MODE_EDIT) return editShow(options, argv[0]);
-    // The show, from a directory or built in, is read and checked in full before anything runs.
-    if (options.showDir.empty()) {
-        useBuiltinShow();
-        if (!validateShowTables(showTables, error)) {
-            std::fprintf(stderr, "vortelle: built-in show: %s\n", error.c_str());
-            return 2;
-        }
-    } else if (!loadShowDirectory(options.showDir, showTables, error)) {
+    if (!chooseShow(options.showDir, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
     }

@@ -8,7 +8,6 @@
 // The end of a stretch given as --to: `toSeconds`, or the end of the show when it is negative.
 double stretchEndSeconds(double toSeconds);
 #include "platform/gfx.h"
-#include "platform/image_write.h"
 #include "sequence/frame_grid.h"
 
 // Starts the os layer headless and a device without a window of `width` x `height` pixels (GL on
@@ -20,6 +19,9 @@ bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::stri
 // content, show start, scene 2. On failure returns false with the reason in `error`. An interrupt
 // stops the texture stage part-way: the caller looks at os::interruptSignal() before going on.
 bool startOffscreen(int width, int height, gfx::Backend backend, std::string& error);
+// The show's start of startOffscreen on a device already created (any device: offscreen or on a
+// window): content, show start and scene 2 on the virtual clock at 0, frames counted from 0.
+void startOnVirtualClock();
 // Runs the show up to frame `target` (drawing the last few frames before it so that frame grabs
 // feed back as in playback) and leaves frame `target` in the back buffer. Each drawn frame is
 // finished before the next, so that an interrupt is seen between frames; false when one stopped it.
@@ -34,13 +36,6 @@ std::vector<uint8_t> readFrameRgba();
 // (width * height * 3 bytes) or a new buffer.
 std::vector<uint8_t> readFrameRgb();
 void readFrameRgb(uint8_t* out);
-// Encodes and writes a PNG of `layout` pixels; a failure is reported on stderr. An interrupt that came before or
-// during the encoding, or that stopped a write blocked on a pipe, leaves nothing written under
-// `path` and is not reported: false, and the caller reports os::interruptSignal().
-bool writePng(const std::string& path, const std::vector<uint8_t>& pixels, PngPixels layout, int width, int height);
 // An offscreen run stopped by an interrupt: says so with what became of the output (`outcome`,
 // "OUT is not written"), releases the device and returns the exit code of the signal.
 int interruptedRun(const std::string& outcome);
-// Entry points of the options.
-int renderOneFrame(const std::string& out, double seconds, int fps, int width, int height);
-int renderFrameRange(const std::string& dir, double from, double to, int fps, int width, int height);

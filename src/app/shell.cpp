@@ -60,21 +60,32 @@ intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, i
     return os::defWindowProc(window, message, wParam, lParam);
 }
 
-int runMainLoop() {
+bool mainLoopPass() {
     os::Msg msg;
-    while (msg.message != os::MSG_QUIT && director.showTime <= SHOW_LENGTH_MS) {
-        if (os::peekMessage()) {
-            if (os::getMessage(&msg)) {
-                os::translateMessage(&msg);
-                os::dispatchMessage(&msg);
-            }
-        } else if (shell.framesEnabled == 1) {
-            renderFrame();
-            afterFrame();
-        }
+    while (os::peekMessage()) {
+        const bool more = os::getMessage(&msg);
+        shell.exitCode = static_cast<int>(msg.wParam);
+        if (!more) return false;
+        os::translateMessage(&msg);
+        os::dispatchMessage(&msg);
+        if (director.showTime > SHOW_LENGTH_MS) return false;
     }
-    releaseDevice();
-    return static_cast<int>(msg.wParam);
+    if (shell.starting) {
+        continueStart();
+    } else if (shell.framesEnabled == 1) {
+        renderFrame();
+        afterFrame();
+    }
+    return director.showTime <= SHOW_LENGTH_MS;
+}
+
+void endMainLoop() { releaseDevice(); }
+
+int runMainLoop() {
+    shell.exitCode = 0;
+    if (director.showTime <= SHOW_LENGTH_MS) os::runLoop(mainLoopPass, endMainLoop);
+    else endMainLoop();
+    return shell.exitCode;
 }
 
 int runShow(const char* executablePath) {

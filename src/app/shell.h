@@ -1,5 +1,5 @@
-// The shell: program entry, the hidden main window and its procedure, the main loop, . The state lives in one struct so a test can put it back as it was at
-// process start.
+// The shell: program entry, the hidden main window and its procedure, the main loop. The state
+// lives in one struct so a test can put it back as it was at process start.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +18,8 @@ struct ShellState {
     audio::Stream soundtrackStream = 0;
     int32_t framesEnabled = 0;
     bool skipDialog = false;  // settings came from the command line
+    bool starting = false;    // the start goes on in the next passes of the main loop (show_start.h)
+    int exitCode = 0;         // the wParam of the last message the main loop retrieved
 };
 extern ShellState shell;
 
@@ -29,6 +31,10 @@ std::string findSoundtrack(const char* executablePath);
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.
 int runShow(const char* executablePath);
-// The main loop alone: runs until a quit message or the end of the show, releases the device and
-// returns the wParam of the last message retrieved.
+// One pass of the main loop: every waiting message, then a frame (or, while the show starts, a
+// piece of its start). False once a quit message or the end of the show has ended the loop.
+bool mainLoopPass();
+// The main loop alone: passes until one returns false, then releases the device; returns the
+// wParam of the last message retrieved. Where the host calls the passes (the browser's animation
+// frames), it returns at once and the passes and the release come later.
 int runMainLoop();

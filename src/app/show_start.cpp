@@ -1,9 +1,12 @@
 #include "app/show_start.h"
 
+#include <chrono>
+
 #include "app/playback.h"
 #include "app/shell.h"
 #include "app/startup_progress.h"
 #include "content/content_loader.h"
+#include "content/show_tables.h"
 #include "platform/audio.h"
 #include "platform/os.h"
 #include "render/device.h"
@@ -11,30 +14,29 @@
 #include "sequence/director.h"
 #include "texgen/texture_stage.h"
 
-bool generateContentAndStartClock() {
-    director.directorEnabled = 0;
-    beginStartupProgress();
-    loadContent();
-    endStartupProgress();
-    if (texStageStopped()) return false;
+namespace {
+
+// A start carried across passes of the main loop.
+struct StartSteps {
+    TexStageRun stage;
+    bool tableSplit = false;  // a table shorter than its tail runs no program, as in buildTextures
+};
+StartSteps steps;
+
+void startClock() {
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;
     shell.framesEnabled = 1;
-    return true;
 }
 
-void startWithSettings() {
-    if (!initDevice(shell.mainWindow, shell.displaySettings)) {
-        os::messageBox("Direct3D9 init error", "ZI9ROVERE", true);
-        os::postQuitMessage(0);
-        return;
-    }
-    const DisplaySettings& ds = shell.displaySettings;
-    os::showWindow(shell.mainWindow, true);
-    if (ds.windowed == 0) os::setCursorNone();
-    if (!generateContentAndStartClock()) return;
+// What Start does once the content is there: the show's clock, the window in its final form and
+// the soundtrack.
+void finishStart() {
+    if (texStageStopped()) return;
+    startClock();
     afterShowStart();
+    const DisplaySettings& ds = shell.displaySettings;
     if (ds.windowed == 0) {
         os::setFullScreen(shell.mainWindow, true);
     } else {
@@ -48,3 +50,49 @@ void startWithSettings() {
     else audio::channelPlay(shell.soundtrackStream, true);
 }
 
+}  // namespace
+
+bool generateContentAndStartClock() {
+    director.directorEnabled = 0;
+    beginStartupProgress();
+    loadContent();
+    endStartupProgress();
+    if (texStageStopped()) return false;
+    startClock();
+    return true;
+}
+
+void startWithSettings() {
+    if (!initDevice(shell.mainWindow, shell.displaySettings)) {
+        os::messageBox("Direct3D9 init error", "ZI9ROVERE", true);
+        os::postQuitMessage(0);
+        return;
+    }
+    os::showWindow(shell.mainWindow, true);
+    if (shell.displaySettings.windowed == 0) os::setCursorNone();
+    if (os::passMilliseconds() == 0) {
+        if (generateContentAndStartClock()) finishStart();
+        return;
+    }
+    director.directorEnabled = 0;
+    loadContentTables();
+    beginStartupProgress();
+    steps.tableSplit =
+        beginTexturePrograms(showTables.textures.data(), showTables.textures.size(), UINT32_MAX, steps.stage);
+    shell.starting = true;
+    continueStart();
+}
+
+void continueStart() {
+    if (!shell.starting) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(os::passMilliseconds());
+    bool done = !steps.tableSplit;
+    // One program at a time: the longest take tens of milliseconds.
+    while (!done && !texStageStopped() && std::chrono::steady_clock::now() < until)
+        done = continueTexturePrograms(steps.stage, 1);
+    if (!done && !texStageStopped()) return;
+    shell.starting = false;
+    endStartupProgress();
+    if (done && steps.tableSplit) finishTextures();
+    finishStart();
+}

@@ -191,10 +191,14 @@ void loadTimeline() {
         timeline.events[e] = decodeStoredEvent(table.data() + STORED_TIMELINE_HEADER_BYTES + e * STORED_EVENT_BYTES);
 }
 
-void loadContent() {
+void loadContentTables() {
     loadSceneStream();
     loadMaterials();
     loadCameraPresets();
     loadTimeline();
+}
+
+void loadContent() {
+    loadContentTables();
     buildTextures(showTables.textures.data(), showTables.textures.size());
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 void loadContent();
+// loadContent without the texture stage (which the caller runs from showTables.textures itself).
+void loadContentTables();
 
 // The steps of loadContent, in its order; each reads its own table from its start.
 void loadSceneStream();

@@ -87,6 +87,15 @@ void postMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lPa
 void postQuitMessage(int exitCode);
 int queuedMessageCount();
 
+// The main loop: calls `pass` until it returns false, then `end`. On the desktop it returns after
+// `end`; in the browser, where each animation frame runs one pass, it returns at once and the
+// passes and `end` come later.
+void runLoop(bool (*pass)(), void (*end)());
+// How long one pass of the main loop should take at most, in milliseconds: 0 on the desktop, where
+// a pass may take as long as it needs; in the browser, which shows nothing (not even a progress bar)
+// until a pass returns, a long task stops after this long and goes on in the next pass.
+uint32_t passMilliseconds();
+
 // Display modes of the primary display, smallest first (width, then height, then depth, then
 // refresh), as the original platform enumerated them. False after the last one.
 struct DisplayMode {

@@ -290,6 +290,14 @@ void postQuitMessage(int exitCode) { s.queue.push_back(Msg{0, MSG_QUIT, static_c
 
 int queuedMessageCount() { return static_cast<int>(s.queue.size()); }
 
+void runLoop(bool (*pass)(), void (*end)()) {
+    while (pass()) {
+    }
+    end();
+}
+
+uint32_t passMilliseconds() { return 0; }
+
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;
     if (s.useTestModes) {

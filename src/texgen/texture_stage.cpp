@@ -124,22 +124,36 @@ TexProgressHook texProgressHook = nullptr;
 SceneCaptureHook sceneCaptureHook = nullptr;
 TexStepHook texStepHook = nullptr;
 
-bool runTexturePrograms(const uint8_t* data, size_t size, uint32_t count) {
-    TexProgramTable table;
-    if (!splitTextureTable(data, size, table)) return false;
-    const uint8_t* cursor = table.stream;
-    const uint32_t total = count < table.programsRun() ? count : table.programsRun();
-    for (uint32_t slot = 0; slot < total; ++slot) {
-        cursor = runTextureProgram(cursor, static_cast<uint8_t>(slot), table.opArgCount);
-        if (texStageStopped()) return false;
-        if (texProgressHook) texProgressHook(slot + 1, total);
-    }
+bool beginTexturePrograms(const uint8_t* data, size_t size, uint32_t count, TexStageRun& run) {
+    run = TexStageRun{};
+    if (!splitTextureTable(data, size, run.table)) return false;
+    run.cursor = run.table.stream;
+    run.total = count < run.table.programsRun() ? count : run.table.programsRun();
     return true;
+}
+
+bool continueTexturePrograms(TexStageRun& run, uint32_t programs) {
+    for (uint32_t n = 0; n < programs && run.done < run.total; ++n) {
+        run.cursor = runTextureProgram(run.cursor, static_cast<uint8_t>(run.done), run.table.opArgCount);
+        if (texStageStopped()) return false;
+        ++run.done;
+        if (texProgressHook) texProgressHook(run.done, run.total);
+    }
+    return run.done == run.total;
+}
+
+bool runTexturePrograms(const uint8_t* data, size_t size, uint32_t count) {
+    TexStageRun run;
+    return beginTexturePrograms(data, size, count, run) && continueTexturePrograms(run, UINT32_MAX);
+}
+
+void finishTextures() {
+    texgen.texSide = TEX_FINAL_SIDE;
+    createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
 }
 
 bool buildTextures(const uint8_t* data, size_t size) {
     if (!runTexturePrograms(data, size, UINT32_MAX)) return !texStageStopped();
-    texgen.texSide = TEX_FINAL_SIDE;
-    createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
+    finishTextures();
     return true;
 }

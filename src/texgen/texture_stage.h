@@ -99,6 +99,23 @@ extern TexStepHook texStepHook;
 // with the later programs not run when texStageStopped().
 bool runTexturePrograms(const uint8_t* table, size_t size, uint32_t count);
 
+// The same run a few programs at a time, for a host that must get control back between them (the
+// browser shows nothing until the program returns to it): begin, then continue until it says done.
+struct TexStageRun {
+    TexProgramTable table;
+    const uint8_t* cursor = nullptr;  // the next program
+    uint32_t done = 0;                // programs run so far
+    uint32_t total = 0;               // programs to run
+};
+// Prepares a run of the first `count` programs (all of them for a count past texProgramCount - 2).
+// False, with nothing to run, when the table is shorter than its fixed tail.
+bool beginTexturePrograms(const uint8_t* table, size_t size, uint32_t count, TexStageRun& run);
+// Runs up to `programs` more of them, with texProgressHook after each. True once every program has
+// run; false while some remain, or when texStageStopped() left them unrun.
+bool continueTexturePrograms(TexStageRun& run, uint32_t programs);
+// What buildTextures does after the programs: slot 140 as a 512 render target, texSide 512.
+void finishTextures();
+
 // The start-up stage: runs every program (texProgramCount - 2 of them) with runTexturePrograms, then
 // creates slot 140 as a 512 render target and leaves texSide at 512. False when texStageStopped().
 bool buildTextures(const uint8_t* table, size_t size);

@@ -31,10 +31,5 @@ inline void resetEngine(gfx::Backend backend) {
     device.offscreen = true;
     resetDeviceState();
     allocateWorkBlocks();
-    shell.displaySettings = DisplaySettings{};
-    shell.mainWindow = 0;
-    shell.settingsDialog = 0;
-    shell.framesEnabled = 0;
-    shell.skipDialog = false;
-    shell.soundtrackStream = 0;
+    shell = ShellState{};
 }

@@ -194,6 +194,36 @@ TEST_F(StageTest, StepHookSeesEveryStepInOrderAndTheHistoryKeepsThemAfterTheProg
     EXPECT_EQ(textureSlots[2].texture, before2);
 }
 
+std::vector<uint32_t> progressSeen;
+void keepProgress(uint32_t done, uint32_t total) {
+    progressSeen.push_back(done);
+    progressSeen.push_back(total);
+}
+
+TEST_F(StageTest, ARunInPiecesPaintsWhatAWholeRunPaints) {
+    // Slot 1 starts from slot 0's leftover, so a piece must carry the step history over.
+    const Bytes stream = Bytes{2, 0, 1} + fill(200, 0, 0) + Bytes{3, 0, 1} + Bytes{15, 0, 0, 16, 'H', 'I', 0} +
+                         fill(0, 0, 50) + Bytes{2, 0, 2} + fill(1, 2, 3);
+    buildFrom(stream, 3);
+    const Bytes whole[3] = {textureBytes(0), textureBytes(1), textureBytes(2)};
+    ASSERT_TRUE(initDevice(0, shell.displaySettings));
+    TexStageRun run;
+    ASSERT_TRUE(beginTexturePrograms(showTables.textures.data(), showTables.textures.size(), UINT32_MAX, run));
+    EXPECT_EQ(run.total, 3u);
+    progressSeen.clear();
+    texProgressHook = keepProgress;
+    EXPECT_FALSE(continueTexturePrograms(run, 2));
+    EXPECT_EQ(run.done, 2u);
+    EXPECT_TRUE(continueTexturePrograms(run, 2));
+    EXPECT_TRUE(continueTexturePrograms(run, 1)) << "nothing left to run";
+    texProgressHook = nullptr;
+    EXPECT_EQ(progressSeen, (std::vector<uint32_t>{1, 3, 2, 3, 3, 3}));
+    for (uint8_t slot = 0; slot < 3; ++slot) EXPECT_EQ(textureBytes(slot), whole[slot]) << int{slot};
+    const Bytes shortTable(TEX_TABLE_TAIL_BYTES - 1, 0);
+    EXPECT_FALSE(beginTexturePrograms(shortTable.data(), shortTable.size(), UINT32_MAX, run));
+    EXPECT_EQ(run.total, 0u);
+}
+
 TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
     // FillRct sets registers 0-6; ChkBrd overwrites 0-1 only; InvRgb none.
     buildFrom(Bytes{4, 0, 1} + fill(10, 20, 30) + Bytes{3, 63, 63} + Bytes{48}, 1);
