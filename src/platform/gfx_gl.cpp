@@ -1,17 +1,15 @@
-// The OpenGL 3.3 core back end. The back buffer is a framebuffer object of the chosen size whose
-// row 0 is the top of the picture (the vertex shader flips y), so grabs and read-backs see the
-// picture the way the show expects; present blits it, flipped and scaled, into the window.
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
+// The GL back end (OpenGL 3.3 core or WebGL 2, gfx_gl_api.h). The back buffer is a framebuffer
+// object of the chosen size whose row 0 is the top of the picture (the vertex shader flips y), so
+// grabs and read-backs see the picture the way the show expects; present blits it, flipped and
+// scaled, into the window.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gfx_gl_api.h"
 #include "platform/gfx_gl_shader.h"
 #include "platform/gfx_gl_state.h"
 #include "platform/gfx_internal.h"
-#include "platform/os_sdl.h"
 
 namespace gfx::detail::gl {
 
@@ -20,11 +18,6 @@ GlState glState;
 namespace {
 
 GlState& g = glState;
-
-void makeCurrent() {
-    SDL_Window* w = g.window ? g.window : g.ownWindow;
-    if (SDL_GL_GetCurrentContext() != g.context) SDL_GL_MakeCurrent(w, g.context);
-}
 
 bool buildProgram(std::string& error) {
     g.program = buildFfpProgram(FFP_VERTEX_SHADER, FFP_FRAGMENT_SHADER, error);
@@ -39,7 +32,7 @@ bool buildProgram(std::string& error) {
 bool createBackBuffer(int width, int height) {
     glGenTextures(1, &g.backColour);
     glBindTexture(GL_TEXTURE_2D, g.backColour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenRenderbuffers(1, &g.backDepth);
@@ -60,50 +53,19 @@ void createVertexInput() {
     glGenSamplers(FFP_STAGES, g.samplers);
 }
 
-bool startVideo(std::string& error) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    // No display: render through EGL without any window system.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    error = std::string("cannot start video: ") + SDL_GetError();
-    return false;
-}
-
 }  // namespace
 
 bool create(const DeviceDesc& desc, std::string& error) {
     g = GlState{};
-    g.window = os::sdlWindow(desc.window);
-    if (!g.window) {
-        if (!startVideo(error)) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        g.ownWindow = SDL_CreateWindow("vortelle offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!g.ownWindow) {
-            error = std::string("cannot create an offscreen GL surface: ") + SDL_GetError();
-            return false;
-        }
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    g.context = SDL_GL_CreateContext(g.window ? g.window : g.ownWindow);
-    if (!g.context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        release();
-        return false;
-    }
-    makeCurrent();
-    if (g.window) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);  // may be unsupported; ignored
+    if (!openContext(desc, error)) return false;
+    g.contextOpen = true;
     if (!buildProgram(error) || !createBackBuffer(desc.width, desc.height)) {
         if (error.empty()) error = "cannot create the back buffer";
         release();
         return false;
     }
     createVertexInput();
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    startContextStates();
     glFrontFace(GL_CCW);  // with y flipped in the shader, this is the device's clockwise front
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -111,7 +73,7 @@ bool create(const DeviceDesc& desc, std::string& error) {
 }
 
 void release() {
-    if (g.context) {
+    if (g.contextOpen) {
         makeCurrent();
         releasePrograms();
         glDeleteProgram(g.program);
@@ -122,9 +84,8 @@ void release() {
         glDeleteFramebuffers(1, &g.backFramebuffer);
         glDeleteTextures(1, &g.backColour);
         glDeleteRenderbuffers(1, &g.backDepth);
-        SDL_GL_DeleteContext(g.context);
+        closeContext();
     }
-    if (g.ownWindow) SDL_DestroyWindow(g.ownWindow);
     g = GlState{};
 }
 
@@ -133,7 +94,7 @@ void createTexture(TextureRecord& t) {
     glGenTextures(1, &t.glTexture);
     glBindTexture(GL_TEXTURE_2D, t.glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // only level 0 is ever sampled
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.side, t.side, 0, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    textureImage(t.side, t.pixels.data(), true);
     if (t.renderTarget) {
         glGenFramebuffers(1, &t.glFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
@@ -152,13 +113,13 @@ void releaseTexture(TextureRecord& t) {
 void uploadTexture(TextureRecord& t) {
     makeCurrent();
     glBindTexture(GL_TEXTURE_2D, t.glTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.side, t.side, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    textureImage(t.side, t.pixels.data(), false);
 }
 
 void readTexture(TextureRecord& t) {
     makeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.glFramebuffer);
-    glReadPixels(0, 0, t.side, t.side, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    readBgra(t.side, t.side, t.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
 }
 
@@ -176,7 +137,7 @@ void clear(uint32_t flags, uint32_t colour, float z) {
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & CLEAR_ZBUFFER) {
-        glClearDepth(z);
+        clearDepth(z);
         glDepthMask(GL_TRUE);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -190,10 +151,10 @@ void beginScene() {
 }
 
 void present() {
-    if (!g.window) return;
+    if (!presentsToWindow()) return;
     makeCurrent();
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(g.window, &w, &h);
+    drawableSize(w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
@@ -216,7 +177,7 @@ void present() {
         glViewport(0, 0, w, h);
         dev.presentOverlay();
     }
-    SDL_GL_SwapWindow(g.window);
+    swapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
 }
 
@@ -238,17 +199,13 @@ void grab(TextureRecord& target) {
 void readBackBuffer(uint8_t* out) {
     makeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
-    glReadPixels(0, 0, dev.desc.width, dev.desc.height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    readBgra(dev.desc.width, dev.desc.height, out);
 }
 
 void readBackBuffer(PixelOrder order, uint8_t* out) {
     makeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
-    // Rows of 3-byte pixels are packed, not padded to 4 bytes.
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, dev.desc.width, dev.desc.height, order == PixelOrder::Rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
-                 out);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    readPixels(order, dev.desc.width, dev.desc.height, out);
 }
 
 void finish() {

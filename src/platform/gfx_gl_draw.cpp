@@ -1,10 +1,9 @@
 // Drawing on the GL back end: the stored states are resolved into GL state and the shader's
 // uniform block at each draw, and the caller's vertices are streamed into one buffer.
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx_gl_api.h"
 #include "platform/gfx_gl_shader.h"
 #include "platform/gfx_gl_state.h"
 #include "platform/gfx_internal.h"
@@ -235,7 +234,7 @@ void applyPipelineState() {
     const Viewport& v = dev.viewport;
     glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
                static_cast<GLsizei>(v.height));
-    glDepthRange(v.minZ, v.maxZ);
+    depthRange(v.minZ, v.maxZ);
     if (rs[RS_ZENABLE]) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(compareFunction(rs[RS_ZFUNC]));
@@ -257,8 +256,7 @@ void applyPipelineState() {
     } else {
         glDisable(GL_CULL_FACE);
     }
-    const uint32_t fill = rs[RS_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == FILL_POINT ? GL_POINT : fill == FILL_WIREFRAME ? GL_LINE : GL_FILL);
+    setFillMode(rs[RS_FILLMODE]);
 }
 
 void bindTextures(const GLuint samplers[FFP_STAGES]) {
@@ -314,11 +312,10 @@ void drawStreamed(uint32_t primitive, uint32_t primitiveCount, const void* verti
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(2);
-    // The colour is 0xAARRGGBB in memory order B, G, R, A.
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<const void*>(24));
+    vertexColourAttribute(2, s, reinterpret_cast<const void*>(24));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(28));
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    drawTriangles(vertexCount, g.uniforms.fog[3] != 0);
 }
 
 }  // namespace gfx::detail::gl

@@ -2,6 +2,7 @@
 // generated pair per key, built the first time a draw needs it and kept until the device goes.
 #include <cstring>
 
+#include "platform/gfx_gl_api.h"
 #include "platform/gfx_gl_shader.h"
 #include "platform/gfx_gl_state.h"
 

@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+#include "platform/gfx_gl_api.h"
+
 namespace gfx::detail::gl {
 
 #define FFP_BLOCK                                                                        \
@@ -38,10 +40,10 @@ namespace gfx::detail::gl {
 
 // The vertex shader's inputs and formulas, shared by the general pair and the generated ones so
 // that both compute alike.
-const char* const FFP_VERTEX_COMMON = "#version 330 core\n" FFP_BLOCK R"(
+const char* const FFP_VERTEX_COMMON = GFX_GLSL_PROLOGUE FFP_BLOCK R"(
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
-layout(location = 2) in vec4 inColour;
+layout(location = 2) in vec4 inColourBytes;  // inColour: the colour in order (GFX_GLSL_PROLOGUE)
 layout(location = 3) in vec2 inTexCoord;
 
 const float BIG = 3.402823466e38;
@@ -150,7 +152,7 @@ void main() {
 )"};
 
 // The fragment shader's formulas, shared likewise.
-const char* const FFP_FRAGMENT_COMMON = "#version 330 core\n" FFP_BLOCK R"(
+const char* const FFP_FRAGMENT_COMMON = GFX_GLSL_PROLOGUE FFP_BLOCK R"(
 uniform sampler2D stageTexture0;
 uniform sampler2D stageTexture1;
 uniform sampler2D stageTexture2;

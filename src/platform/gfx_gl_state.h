@@ -1,13 +1,12 @@
 // The GL back end's objects, in one instance shared by its files: gfx_gl.cpp creates, binds and
 // releases them; gfx_gl_program.cpp builds the shader programs; gfx_gl_draw.cpp draws with them.
+// The context itself belongs to the file of the GL built (gfx_gl_api.h).
 // Not for the device front end.
 #pragma once
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 
+#include "platform/gfx_gl_api.h"
 #include "platform/gfx_gl_shader.h"
 
 namespace gfx::detail::gl {
@@ -24,9 +23,7 @@ struct ProgramCache {
 };
 
 struct GlState {
-    SDL_Window* window = nullptr;     // the window presented into; null renders offscreen
-    SDL_Window* ownWindow = nullptr;  // hidden window that carries an offscreen context
-    SDL_GLContext context = nullptr;
+    bool contextOpen = false;
     GLuint backFramebuffer = 0, backColour = 0, backDepth = 0;
     GLuint program = 0, uniformBuffer = 0;
     GLuint vertexArray = 0, vertexBuffer = 0;
