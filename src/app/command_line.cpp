@@ -12,24 +12,6 @@
 
 namespace {
 
-// WIDTHxHEIGHT, each 1 to 8192; strtol rather than %d, whose overflow is undefined.
-bool parseSize(const char* text, int& width, int& height) {
-    auto side = [](const char*& p, int& out) {
-        if (*p < '0' || *p > '9') return false;
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(p, &end, 10);
-        if (errno == ERANGE || v < 1 || v > 8192) return false;
-        out = static_cast<int>(v);
-        p = end;
-        return true;
-    };
-    const char* p = text;
-    if (!side(p, width) || (*p != 'x' && *p != 'X')) return false;
-    ++p;
-    return side(p, height) && *p == '\0';
-}
-
 constexpr NumberRange EVERY_RANGE{0.05, SHOW_LENGTH_MS / 1000.0, false, " seconds"};
 constexpr NumberRange COLUMNS_RANGE{1, 256, true, ""};
 
@@ -100,9 +82,7 @@ const OptionRow OPTIONS[] = {
     {"-h", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
     {"--size", MODE_PLAYBACK | OFFSCREEN | MODE_EDIT, true, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
-         if (!parseSize(text, o.width, o.height))
-             return refuse(e, std::string("--size: '") + text + "' is not WIDTHxHEIGHT (1-8192 each)");
-         return o.sizeGiven = true;
+         return o.sizeGiven = parseSize("--size", text, o.width, o.height, e);
      }},
     {"--windowed", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.windowed = true; }},
     {"--show", MODE_PLAYBACK | OFFSCREEN, true, nullptr,

@@ -62,3 +62,27 @@ bool parseNumber(const char* option, const char* text, const NumberRange& range,
     value = static_cast<int>(v);
     return true;
 }
+
+// strtol rather than %d, whose overflow is undefined.
+bool parseSize(const char* option, const char* text, int& width, int& height, std::string& error) {
+    auto side = [](const char*& p, int& out) {
+        if (*p < '0' || *p > '9') return false;
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(p, &end, 10);
+        if (errno == ERANGE || v < 1 || v > 8192) return false;
+        out = static_cast<int>(v);
+        p = end;
+        return true;
+    };
+    const char* p = text;
+    int w = 0, h = 0;
+    const bool ok = side(p, w) && (*p == 'x' || *p == 'X') && side(++p, h) && *p == '\0';
+    if (ok) {
+        width = w;
+        height = h;
+        return true;
+    }
+    error = std::string(option) + ": '" + text + "' is not WIDTHxHEIGHT (1-8192 each)";
+    return false;
+}

@@ -18,3 +18,5 @@ constexpr NumberRange FRAME_RATE_RANGE{1, 1000, true, ""};
 
 bool parseNumber(const char* option, const char* text, const NumberRange& range, double& value, std::string& error);
 bool parseNumber(const char* option, const char* text, const NumberRange& range, int& value, std::string& error);
+// A size written WIDTHxHEIGHT, each 1 to 8192. `width` and `height` change only when it is taken.
+bool parseSize(const char* option, const char* text, int& width, int& height, std::string& error);

@@ -79,7 +79,10 @@ bool mainLoopPass() {
     return director.showTime <= SHOW_LENGTH_MS;
 }
 
-void endMainLoop() { releaseDevice(); }
+void endMainLoop() {
+    releaseDevice();
+    audio::shutdown();
+}
 
 int runMainLoop() {
     shell.exitCode = 0;

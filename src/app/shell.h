@@ -34,7 +34,7 @@ int runShow(const char* executablePath);
 // One pass of the main loop: every waiting message, then a frame (or, while the show starts, a
 // piece of its start). False once a quit message or the end of the show has ended the loop.
 bool mainLoopPass();
-// The main loop alone: passes until one returns false, then releases the device; returns the
-// wParam of the last message retrieved. Where the host calls the passes (the browser's animation
-// frames), it returns at once and the passes and the release come later.
+// The main loop alone: passes until one returns false, then releases the device and the sound;
+// returns the wParam of the last message retrieved. Where the host calls the passes (the browser's
+// animation frames), it returns at once and the passes and the release come later.
 int runMainLoop();

@@ -11,8 +11,9 @@
 #include <GLES3/gl3.h>
 // GLSL ES 3.00 at full precision (a fragment shader has no float precision of its own). WebGL has
 // no B, G, R, A vertex format: the colour's bytes arrive in memory order and are put in order here.
-#define GFX_GLSL_PROLOGUE \
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define inColour inColourBytes.bgra\n"
+#define GFX_GLSL_PROLOGUE                                                                \
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n" \
+    "#define inColour inColourBytes.bgra\n"
 #else
 #include <epoxy/gl.h>
 // The vertex format reads the colour's B, G, R, A bytes in order itself.

@@ -64,7 +64,8 @@ void resetSnapshotBase() { snapshotBase = SnapshotBase{}; }
 void takeSnapshotBase() {
     if (!snapshotBase.bytes) {
         snapshotBase.size = stateBytes();
-        snapshotBase.bytes = std::make_unique_for_overwrite<uint8_t[]>(snapshotBase.size);
+        // Left uninitialised, as make_unique_for_overwrite would (which the browser build's libc++ lacks).
+        snapshotBase.bytes = std::unique_ptr<uint8_t[]>(new uint8_t[snapshotBase.size]);
     }
     forEachPage([](uint32_t, const uint8_t* live, uint8_t* base, size_t length) { std::memcpy(base, live, length); });
 }

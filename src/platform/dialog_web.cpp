@@ -1,0 +1,188 @@
+// The dialog layer in the browser: a dialog is drawn by the page, in HTML, from its template (the
+// caption as the title, then its controls: a list, check boxes and buttons), over the page instead of
+// in a window of its own. The controls' state is kept here, as on the desktop; the page reports a
+// press or a choice through the two functions it calls (vortelle_dialog_click and
+// vortelle_dialog_select), which act at once, inside the page's event, so that what a button starts
+// may ask the browser for what only a click may have (full screen, sound).
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace dialog {
+namespace {
+
+struct ControlState {
+    std::vector<std::string> items;
+    int selection = -1;
+    bool checked = false;
+};
+
+struct DialogRecord {
+    os::Window window = 0;
+    DialogTemplate layout{};
+    os::WindowProc proc = nullptr;
+    std::vector<ControlState> controls;
+    bool visible = false;
+};
+
+std::vector<DialogRecord> dialogs;
+
+DialogRecord* find(os::Window w) {
+    for (DialogRecord& d : dialogs)
+        if (d.window == w && w != 0) return &d;
+    return nullptr;
+}
+
+ControlState* control(os::Window w, int id) {
+    DialogRecord* d = find(w);
+    if (!d) return nullptr;
+    for (int i = 0; i < d->layout.controlCount; ++i)
+        if (d->layout.controls[i].id == id) return &d->controls[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+EM_JS(void, pageBeginDialog, (int window, const char* caption), {
+    Module.pageDialog = {window: window, caption: UTF8ToString(caption), controls: []};
+});
+EM_JS(void, pageAddControl, (int id, int kind, const char* text, const char* items, int selection, int checked), {
+    var list = UTF8ToString(items);
+    Module.pageDialog.controls.push({id: id, kind: ["list", "button", "check"][kind], text: UTF8ToString(text),
+                                     items: list ? list.split("\n") : [], selection: selection, checked: !!checked});
+});
+EM_JS(void, pageShowDialog, (), {
+    if (Module.page && Module.page.showDialog) Module.page.showDialog(Module.pageDialog);
+});
+EM_JS(void, pageHideDialog, (int window), {
+    if (Module.page && Module.page.hideDialog) Module.page.hideDialog(window);
+});
+
+// The page draws the dialog again whenever its controls change while it is shown.
+void showOnPage(const DialogRecord& d) {
+    if (!d.visible) return;
+    pageBeginDialog(d.window, d.layout.caption);
+    for (int i = 0; i < d.layout.controlCount; ++i) {
+        const ControlTemplate& c = d.layout.controls[i];
+        const ControlState& state = d.controls[static_cast<size_t>(i)];
+        std::string items;
+        for (const std::string& item : state.items) items += (items.empty() ? "" : "\n") + item;
+        pageAddControl(c.id, static_cast<int>(c.kind), c.text, items.c_str(), state.selection, state.checked);
+    }
+    pageShowDialog();
+}
+
+void changed(os::Window w) {
+    if (const DialogRecord* d = find(w)) showOnPage(*d);
+}
+
+intptr_t dialogWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    DialogRecord* d = find(window);
+    return d && d->proc ? d->proc(window, message, wParam, lParam) : 0;
+}
+
+}  // namespace
+
+os::Window createDialog(const DialogTemplate& layout, os::WindowProc proc, intptr_t initParam) {
+    // The procedure is not told about creation: MSG_INITDIALOG comes once the controls exist.
+    const os::Window w = os::createWindow(layout.caption, 0, 0, dialogWindowProc, false);
+    if (!w) return 0;
+    DialogRecord record;
+    record.window = w;
+    record.layout = layout;
+    record.proc = proc;
+    record.controls.resize(static_cast<size_t>(layout.controlCount));
+    dialogs.push_back(record);
+    find(w)->visible = true;
+    os::showWindow(w, true);
+    os::sendMessage(w, os::MSG_INITDIALOG, 0, initParam);
+    changed(w);
+    return w;
+}
+
+void endDialog(os::Window dialog, int) {
+    DialogRecord* d = find(dialog);
+    if (!d) return;
+    d->visible = false;
+    os::showWindow(dialog, false);
+    pageHideDialog(dialog);
+}
+
+bool dialogVisible(os::Window dialog) {
+    const DialogRecord* d = find(dialog);
+    return d && d->visible;
+}
+
+void comboReset(os::Window dialog, int id) {
+    if (ControlState* c = control(dialog, id)) *c = ControlState{};
+    changed(dialog);
+}
+
+int comboAddString(os::Window dialog, int id, const char* text) {
+    ControlState* c = control(dialog, id);
+    if (!c) return -1;
+    c->items.emplace_back(text);
+    changed(dialog);
+    return static_cast<int>(c->items.size()) - 1;
+}
+
+void comboSetCurSel(os::Window dialog, int id, int index) {
+    if (ControlState* c = control(dialog, id))
+        c->selection = index >= 0 && index < static_cast<int>(c->items.size()) ? index : -1;
+    changed(dialog);
+}
+
+int comboGetCurSel(os::Window dialog, int id) {
+    const ControlState* c = control(dialog, id);
+    return c ? c->selection : -1;
+}
+
+int comboCount(os::Window dialog, int id) {
+    const ControlState* c = control(dialog, id);
+    return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+const char* comboItem(os::Window dialog, int id, int index) {
+    const ControlState* c = control(dialog, id);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return nullptr;
+    return c->items[static_cast<size_t>(index)].c_str();
+}
+
+bool checkState(os::Window dialog, int id) {
+    const ControlState* c = control(dialog, id);
+    return c && c->checked;
+}
+
+void setCheckState(os::Window dialog, int id, bool checked) {
+    if (ControlState* c = control(dialog, id)) c->checked = checked;
+    changed(dialog);
+}
+
+void dialogClick(os::Window dialog, int id) {
+    DialogRecord* d = find(dialog);
+    if (!d) return;
+    for (int i = 0; i < d->layout.controlCount; ++i) {
+        const ControlTemplate& c = d->layout.controls[i];
+        if (c.id != id) continue;
+        if (c.kind == ControlKind::CheckBox) {
+            d->controls[static_cast<size_t>(i)].checked ^= true;
+            showOnPage(*d);
+        }
+        if (c.kind != ControlKind::ComboBox) os::sendMessage(dialog, os::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
+        return;
+    }
+}
+
+// The page draws itself.
+void paint(os::Window) {}
+
+}  // namespace dialog
+
+// What the page's controls call.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vortelle_dialog_click(int dialog, int id) { dialog::dialogClick(dialog, id); }
+EMSCRIPTEN_KEEPALIVE void vortelle_dialog_select(int dialog, int id, int index) {
+    dialog::comboSetCurSel(dialog, id, index);
+}
+}
