@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 build() {
-  bash scripts/setup.sh emscripten chromium
+  bash scripts/setup.sh emscripten chromium python3-numpy
   # The show's tables and the soundtrack come from the native tools (showc, synth).
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$(nproc)" --target vortelle_builtin_show soundtrack vortelle
@@ -23,7 +23,7 @@ build() {
 
 case "${1:-build}" in
   build) build ;;
-  serve) build; exec python3 scripts/web_serve.py build-web ;;
-  test) build; exec python3 scripts/web_test.py ;;
+  serve) build; exec /usr/bin/python3 scripts/web_serve.py build-web ;;
+  test) build; exec /usr/bin/python3 scripts/web_test.py ;;
   *) echo "usage: bash scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac

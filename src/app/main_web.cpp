@@ -1,7 +1,8 @@
 // Program entry in the browser. The page passes what its address asks for: ?show=URL as --show DIR
 // once it has fetched the tables into DIR, ?time=SEC as --time SEC (with --size WxH, the canvas's
-// size), ?stats as --stats. Without any, the start screen (the settings dialog, drawn by the page),
-// then the show; the main loop runs on the browser's animation frames and main returns at once.
+// size), ?stats as --stats, ?hashes as --slot-hashes (texture_hash.h's line for every texture).
+// Without any, the start screen (the settings dialog, drawn by the page), then the show; the main
+// loop runs on the browser's animation frames and main returns at once.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/playback.h"
 #include "app/shell.h"
 #include "app/show_choice.h"
+#include "app/slot_hashes.h"
 #include "app/still_frame.h"
 #include "render/device.h"
 
@@ -22,6 +24,7 @@ struct WebOptions {
     double time = 0;
     int width = 800, height = 600;
     bool stats = false;
+    bool slotHashes = false;
 };
 
 using Apply = bool (*)(WebOptions& o, const char* text, std::string& error);
@@ -39,6 +42,7 @@ const WebOption OPTIONS[] = {
     {"--size", true,
      [](WebOptions& o, const char* text, std::string& e) { return parseSize("--size", text, o.width, o.height, e); }},
     {"--stats", false, [](WebOptions& o, const char*, std::string&) { return o.stats = true; }},
+    {"--slot-hashes", false, [](WebOptions& o, const char*, std::string&) { return o.slotHashes = true; }},
 };
 
 bool parseWebOptions(int argc, char** argv, WebOptions& o, std::string& error) {
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
     }
+    if (options.slotHashes) return printSlotHashes(DisplaySettings{}.width, DisplaySettings{}.height);
     if (options.timeGiven) return showStillFrame(options.time, Options{}.fps, options.width, options.height);
     // The page keeps the canvas at 4:3; full screen letterboxes the picture instead of stretching it.
     device.keepAspect = true;

@@ -116,6 +116,7 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
         std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
         if (texStepHook) reportStep(slot, header, ins);
     }
+    if (texResultHook && !texStageStopped()) texResultHook(slot, header.slotMode, texgen.texSide, texgen.currentBitmap);
     if (header.slotMode == 0) uploadBitmap(texgen.currentBitmap, slot);
     return program + walk.offset();
 }
@@ -123,6 +124,7 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
 TexProgressHook texProgressHook = nullptr;
 SceneCaptureHook sceneCaptureHook = nullptr;
 TexStepHook texStepHook = nullptr;
+TexResultHook texResultHook = nullptr;
 
 bool beginTexturePrograms(const uint8_t* data, size_t size, uint32_t count, TexStageRun& run) {
     run = TexStageRun{};

@@ -91,6 +91,13 @@ struct TexStep {
 using TexStepHook = void (*)(const TexStep& step);
 extern TexStepHook texStepHook;
 
+// Called with each program's result, the bitmap its slot gets (uploaded in mode 0), side x side pixels
+// of 4 bytes B, G, R, A, once the program has run to its end: in slot order, on the thread that runs
+// the stage, before the upload. The bitmap is valid during the call only. Null (the default):
+// nothing is called. showc texture --hashes prints a hash of each.
+using TexResultHook = void (*)(uint8_t slot, uint8_t slotMode, int32_t side, const uint8_t* bitmap);
+extern TexResultHook texResultHook;
+
 // Runs the first `count` programs of a stored texture table (the show's textures.bin), which the
 // content loader has validated (texture_programs.h), creating and filling slots 0, 1, ..., with
 // texProgressHook after each; a count past texProgramCount - 2 runs them all. Afterwards the step
