@@ -234,7 +234,7 @@ TEST(PlayerPlayback, AShowsOwnShortSoundtrackLeavesTheRestSilent) {
     fs::remove_all(show);
     ASSERT_EQ(runPlayer("--dump-show " + show.string()), 0);
     fs::copy_file(song, show / "vortelle.ogg");
-    ASSERT_EQ(runPlayer("--show " + show.string() + " --seek 152 --size 64x48 --windowed --stats", log.string()), 0)
+    ASSERT_EQ(runPlayer("--show " + show.string() + " --seek 153 --size 64x48 --windowed --stats", log.string()), 0)
         << readFile(log);
     const std::string text = readFile(log);
     EXPECT_EQ(text.rfind("vortelle: note: the soundtrack " + (show / "vortelle.ogg").string() + " ends at 2.2 s", 0), 0u)

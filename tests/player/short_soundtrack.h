@@ -19,13 +19,23 @@ inline std::filesystem::path buildDir() {
 // Its length: one bar at the show's tempo and synth's default tail, as ov_time_total reads it.
 constexpr double SECONDS = 2.22;
 
+// A folder of the test program's own, removed when the program ends.
+struct ScratchFolder {
+    std::filesystem::path dir;
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 // The Ogg file's path; empty when the build has no synth or it failed (the reason is printed).
 inline std::string path() {
+    namespace fs = std::filesystem;
+    static const ScratchFolder folder{fs::temp_directory_path() / ("vortelle-short-soundtrack-" + std::to_string(::getpid()))};
     static const std::string rendered = [] {
-        namespace fs = std::filesystem;
         const fs::path synth = buildDir() / "synth";
         if (!fs::exists(synth)) return std::string();
-        const fs::path dir = fs::temp_directory_path() / ("vortelle-short-soundtrack-" + std::to_string(::getpid()));
+        const fs::path& dir = folder.dir;
         fs::create_directories(dir);
         std::ofstream(dir / "short.song") << "bars 1\ninstrument lead\n  wave saw\nend\npattern a\n  lead A4 -*7 C5 -*7\n"
                                              "end\narrange\n  0 a\nend\n";
