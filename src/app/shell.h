@@ -1,9 +1,9 @@
-// The shell: program entry, the hidden main window and its procedure, the main loop, . The state lives in one struct so a test can put it back as it was at
-// process start.
+// The shell: program entry, the hidden main window and its procedure, the main loop. The state lives
+// in one struct so a test can put it back as it was at process start.
 #pragma once
 #include <cstdint>
-#include <string>
 
+#include "app/soundtrack.h"
 #include "content/tempo.h"
 #include "platform/audio.h"
 #include "platform/os.h"
@@ -16,19 +16,16 @@ struct ShellState {
     os::Window mainWindow = 0;
     os::Window settingsDialog = 0;
     audio::Stream soundtrackStream = 0;
+    double soundtrackSeconds = 0;  // the open soundtrack's length; 0 while the show is silent
     int32_t framesEnabled = 0;
     bool skipDialog = false;  // settings came from the command line
 };
 extern ShellState shell;
 
-// Soundtrack: "vortelle.ogg" from the current directory when anything of that name is there, else
-// from beside the executable. One that cannot be read leaves the show silent, with a warning.
-void openSoundtrack(const char* executablePath);
-std::string findSoundtrack(const char* executablePath);
 // The main window's procedure.
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.
-int runShow(const char* executablePath);
+int runShow(const SoundtrackSource& soundtrack);
 // The main loop alone: runs until a quit message or the end of the show, releases the device and
 // returns the wParam of the last message retrieved.
 int runMainLoop();
