@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-// The name a soundtrack is looked for under.
-constexpr const char* SOUNDTRACK_NAME = "vortelle.ogg";
+#include "content/table_files.h"  // SOUNDTRACK_NAME
 
 // What the run was told about its soundtrack.
 struct SoundtrackSource {

@@ -122,6 +122,7 @@ int runEditMode(const EditOptions& options) {
     }
     auto last = std::chrono::steady_clock::now();
     double lastShown = editClock.showMs;
+    bool announced = false;  // told how to use the mode, once its first frame is up
     while (!quitRequested) {
         pumpMessages();
         if (quitRequested) break;
@@ -135,9 +136,10 @@ int runEditMode(const EditOptions& options) {
         followWithSoundtrack(std::abs(editClock.showMs - expected) > 50.0);
         lastShown = editClock.showMs;
         drawEditFrame();
-        if (frame.framesRendered == 1)
+        if (!announced)
             std::fprintf(stderr, "vortelle: authoring %s; save it to see a change, close the window to leave\n",
                          editSource.path.c_str());
+        announced = true;
     }
     audio::channelPause(shell.soundtrackStream);
     overlay::stop();
