@@ -12,7 +12,7 @@ using namespace synth;
 namespace {
 
 TEST(SoundtrackFigures, FullRenderMeetsItsTargets) {
-    Song song = loadSong(VORTELLE_SONG_PATH);
+    Song song = loadSong(VORTELLE_SONG_PATH, TempoRule::show);
     auto t0 = std::chrono::steady_clock::now();
     Rendered r = renderSong(song);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
