@@ -172,8 +172,8 @@ TEST_F(SynthCommand, AnOutputThatIsAnInputIsRefused) {
 }
 
 // The command line as a user meets it: help, the format chosen by the output's name, outputs that
-// cannot be placed refused before the song is even read, and a song at another tempo refused at its
-// line. Every refusal writes nothing.
+// cannot be placed refused before the song is even read, a song at another tempo refused at its line,
+// and a loudness target the ceiling leaves no room for warned of. Every refusal writes nothing.
 TEST_F(SynthCommand, ArgumentsChooseTheFormatAndAreCheckedFirst) {
     using Files = std::vector<std::string>;
     const char* const fastSong = "tempo 130\n";
@@ -213,6 +213,8 @@ TEST_F(SynthCommand, ArgumentsChooseTheFormatAndAreCheckedFirst) {
          "fast.song:1:7: '130' is not the show's tempo, 125 BPM 4/4", untouched, nullptr, nullptr},
         {"another tempo, freed", {"render", "fast.song", "-o", "out.ogg", "--free-tempo"}, 0, "", with("out.ogg"),
          "out.ogg", "OggS"},
+        {"target out of reach", {"render", "low.song", "-o", "out.ogg"}, 0, "synth: warning: low.song comes out at -",
+         with("out.ogg"), "out.ogg", "OggS"},
         {"misspelt command", {"rendr", "small.song", "-o", "out.ogg"}, 2,
          "synth: unknown command 'rendr'; did you mean render?\nusage: synth render", untouched, nullptr, nullptr},
         {"misspelt option", {"render", "small.song", "-o", "out.ogg", "--wave", "out.wav"}, 2,

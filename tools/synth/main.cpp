@@ -5,6 +5,7 @@
 // song or the other output) or a bad song (with its line), 1 other failures (an output that cannot
 // be written; nothing is left under its name).
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/suggest.h"
 #include "encode.h"
 #include "figures.h"
+#include "loudness.h"
 #include "output_file.h"
 #include "platform/file_identity.h"
 #include "song_parser.h"
@@ -90,11 +92,22 @@ std::string write(const Rendered& r, const std::string& title, AudioFormat forma
     return format == AudioFormat::ogg ? writeOgg(r.audio, path, title) : writeWav(r.audio, path);
 }
 
+// The loudness target is met within its tolerance unless the ceiling leaves no room for it.
+void warnOfMissedTarget(const Options& o, const Song& song, const Rendered& r) {
+    const double target = song.master.target;
+    const bool missed = std::fabs(r.loudnessLufs - target) > loudnessTolerance;
+    if (target >= 0 || r.loudnessLufs <= silentLevel || !missed) return;
+    std::cerr << "synth: warning: " << o.song << " comes out at " << std::round(r.loudnessLufs * 10) / 10
+              << " LUFS, not its target " << target << " LUFS: the ceiling " << song.master.ceiling
+              << " dBFS leaves no room for it\n";
+}
+
 int run(const Options& o) {
     Song song = loadSong(o.song, o.freeTempo ? TempoRule::any : TempoRule::show);
     auto t0 = std::chrono::steady_clock::now();
     Rendered r = renderSong(song);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    warnOfMissedTarget(o, song, r);
     if (o.command == "figures") {
         Figures f = measure(song, r.audio, seconds);
         printFigures(std::cout, f);
