@@ -22,7 +22,7 @@ import time
 SHOW_END_S = 154.0
 SECTION_S = 8 * 1.92  # eight bars of 1920 ms
 STATS_LINE = re.compile(r"^stats: ([\d.]+) frames/s.*show time ([\d.]+) s")
-FIRST_FRAME_LINE = re.compile(r"first frame after ([\d.]+) ms")
+FIRST_FRAME_LINE = re.compile(r"^start: first frame ([\d.]+) ms after the program started")
 
 
 def run(args, env=None, timeout=None):
@@ -71,11 +71,8 @@ def live(player, size, display, span):
     args = [player, "--windowed", "--size", size, "--stats", "--seek", f"{start}"]
     proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     samples = []
-    first_ms = None
     deadline = time.monotonic() + (end - start) + 60
     for line in proc.stderr:
-        if first_ms is None and (m := FIRST_FRAME_LINE.search(line)):
-            first_ms = float(m.group(1))
         m = STATS_LINE.match(line)
         if m:
             fps, at = float(m.group(1)), float(m.group(2))
@@ -91,8 +88,7 @@ def live(player, size, display, span):
     for at, fps in samples:
         sections.setdefault(int(at // SECTION_S), []).append(fps)
     lowest = min((statistics.mean(v), k) for k, v in sections.items())
-    return {"median": statistics.median(f for _, f in samples), "lowest": lowest[0], "lowest_section": lowest[1],
-            "first_ms": first_ms}
+    return {"median": statistics.median(f for _, f in samples), "lowest": lowest[0], "lowest_section": lowest[1]}
 
 
 def timed(args, env=None):
@@ -123,14 +119,27 @@ def video_seconds(player, span, work):
     return seconds
 
 
-def start_figures(player, work, runs):
-    """Process start to a first offscreen frame written, and the peak resident memory of that run."""
+def start_figures(player, display, runs):
+    """Live, as a viewer starts it: process start to the first frame shown (the player's own --stats
+    line), and the peak resident memory of a run that plays the first seconds."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     times, peaks = [], []
     for _ in range(runs):
-        seconds, done = timed(["/usr/bin/time", "-f", "%M", player, "--render", os.path.join(work, "first.png"),
-                               "--time", "0", "--size", "640x480"])
-        times.append(seconds)
-        peaks.append(int(done.stderr.strip().splitlines()[-1]) / 1024)
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "peak %M", player, "--windowed", "--size", "640x480", "--stats"],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        first, peak = None, None
+        for line in proc.stderr:
+            if first is None and (m := FIRST_FRAME_LINE.match(line)):
+                first = float(m.group(1))
+                time.sleep(2.0)  # the first seconds of the show count towards the peak
+                subprocess.run(["pkill", "-INT", "-P", str(proc.pid)])
+            if line.startswith("peak "):
+                peak = int(line.split()[1]) / 1024
+        proc.wait()
+        if first is None or peak is None:
+            sys.exit("bench/run: the player printed no first-frame time")
+        times.append(first / 1000)
+        peaks.append(peak)
     return statistics.median(times), statistics.median(peaks)
 
 
@@ -257,9 +266,10 @@ def main():
             length = span[1] - span[0]
             row(f"--video defaults, seconds for {length:g} s of show", seconds, "{:.0f}", f"< {length:g}", seconds < length)
         if "start" in groups:
-            seconds, peak = start_figures(player, work, 5)
-            row("start to a first frame written (--render --time 0), s", seconds, "{:.2f}", "< 0.5", seconds < 0.5)
-            row("peak resident memory of that run, MB", peak, "{:.0f}", "< 150", peak < 150)
+            with Display() as display:
+                seconds, peak = start_figures(player, display.name, 5)
+            row("start to the first frame shown, 640x480, s", seconds, "{:.2f}", "< 0.5", seconds < 0.5)
+            row("peak resident memory, first seconds of the show, MB", peak, "{:.0f}", "< 150", peak < 150)
         if "stage" in groups:
             ms = stage_ms(options.build, 5)
             row("texture stage and loading of the built-in show, wall ms", ms, "{:.0f}", "< 250", ms < 250)

@@ -2,7 +2,8 @@
 // any other exception escapes and counts as a crash. Songs that parse get their clock and, when
 // they are of a length a soundtrack could have, their notes scheduled. Short songs with automation
 // curves are rendered too, since the curves are only evaluated there (per block of the mix and per
-// control step of each voice), and encoded as WAV: the mix must be finite and under its ceiling.
+// control step of each voice), and encoded as WAV: the mix must be finite and under its ceiling, its
+// true peak included.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,12 @@ void checkMix(const synth::Song& song, const synth::StereoBus& mix) {
             std::fprintf(stderr, "sample %zu is %g, over the ceiling %g\n", i, double((*channel)[i]), ceiling);
             __builtin_trap();
         }
+    }
+    // The limiter holds the true peak, the points between samples too.
+    const double truePeak = synth::truePeakDb(mix);
+    if (!(truePeak <= song.master.ceiling + 1e-3)) {
+        std::fprintf(stderr, "true peak %g dBFS, over the ceiling %g dBFS\n", truePeak, song.master.ceiling);
+        __builtin_trap();
     }
 }
 

@@ -12,8 +12,8 @@ foreach(input VORTELLE_SHOW_TABLES VORTELLE_SOUNDTRACK)
 endforeach()
 
 # Every engine file but the desktop's: its platform files (SDL2, Dear ImGui, posix signals and
-# processes, zlib's PNG, libvorbisfile's waveform) and the app's parts that stand on them (the
-# authoring mode, video, PNG renders, the command line of those runs).
+# processes, zlib's PNG, libvorbisfile's outline of a soundtrack) and the app's parts that stand on
+# them (the authoring mode, video, PNG renders, the command line of those runs).
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "_(sdl|imgui|posix)\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/app/edit/")

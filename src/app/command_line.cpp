@@ -87,6 +87,12 @@ const OptionRow OPTIONS[] = {
     {"--windowed", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.windowed = true; }},
     {"--show", MODE_PLAYBACK | OFFSCREEN, true, nullptr,
      [](Options& o, const char* text, double, std::string&) { return o.showDir = text, true; }},
+    // The modes that play sound.
+    {"--soundtrack", MODE_PLAYBACK | MODE_VIDEO | MODE_EDIT, true, nullptr,
+     [](Options& o, const char* text, double, std::string& e) {
+         if (!*text) return refuse(e, "--soundtrack: give a file name");
+         return o.soundtrack = text, true;
+     }},
     {"--dump-show", MODE_DUMP_SHOW, true, nullptr,
      [](Options& o, const char* text, double, std::string&) { return o.dumpShowDir = text, true; }},
     {"--render", RENDER, true, nullptr, [](Options& o, const char* text, double, std::string&) { return o.renderOut = text, true; }},
@@ -176,6 +182,8 @@ const char* usageText() {
            "  --size WxH               start at once with this back-buffer size\n"
            "  --windowed               start at once in a window\n"
            "  --show DIR               play the raw tables in DIR instead of the built-in show\n"
+           "  --soundtrack FILE        play FILE (Ogg Vorbis) instead of looking for vortelle.ogg in the\n"
+           "                           --show directory, the current directory, then beside the program\n"
            "  --dump-show DIR          write the built-in show's raw tables into DIR and exit\n"
            "  --render OUT.png --time SEC [--size WxH] [--fps N]\n"
            "                           render one frame offscreen as PNG\n"

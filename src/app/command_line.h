@@ -23,6 +23,7 @@ struct Options {
     int width = 800, height = 600;
     bool windowed = false;
     std::string showDir;       // --show DIR
+    std::string soundtrack;    // --soundtrack FILE; empty: look for vortelle.ogg
     std::string dumpShowDir;   // --dump-show DIR
     std::string renderOut;     // --render OUT.png or DIR
     bool timeGiven = false;

@@ -13,6 +13,7 @@
 #include "app/show_choice.h"
 #include "app/video.h"
 #include "app/shell.h"
+#include "app/soundtrack.h"
 #include "content/builtin_show.h"
 #include "content/show_loader.h"
 #include "platform/interrupt.h"
@@ -33,16 +34,17 @@ int listDisplayModes() {
     return 0;
 }
 
-int editShow(const Options& options, const char* executablePath) {
+int editShow(const Options& options, const SoundtrackSource& soundtrack) {
     EditOptions edit;
-    edit.source = options.editSource.empty() ? defaultEditSource(executablePath) : options.editSource;
+    edit.source = options.editSource.empty() ? defaultEditSource(soundtrack.executablePath.c_str()) : options.editSource;
+    edit.soundtrack = soundtrack;
     if (edit.source.empty()) {
         std::fprintf(stderr, "vortelle: --edit needs a show source (--edit SHOW.show); content/show/main.show is only "
                              "found when the player runs from a checkout\n");
         return 2;
     }
     if (options.sizeGiven) edit.width = options.width, edit.height = options.height;
-    return runEditMode(edit, executablePath);
+    return runEditMode(edit);
 }
 
 }  // namespace
@@ -63,8 +65,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
     }
+    if (!options.soundtrack.empty() && !checkNamedSoundtrack(options.soundtrack, error)) {
+        std::fprintf(stderr, "vortelle: %s\n", error.c_str());
+        return 2;
+    }
+    const SoundtrackSource soundtrack{options.soundtrack, options.showDir, argv[0]};
     if (options.mode == MODE_DUMP_SHOW) return dumpBuiltinShow(options.dumpShowDir.c_str());
-    if (options.mode == MODE_EDIT) return editShow(options, argv[0]);
+    if (options.mode == MODE_EDIT) return editShow(options, soundtrack);
     if (!chooseShow(options.showDir, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         return 2;
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
     if (options.mode == MODE_RENDER_RANGE)
         return renderFrameRange(options.renderOut, options.from, options.to, options.fps, options.width, options.height);
     if (options.mode == MODE_VIDEO)
-        return renderVideo(options.videoOut, options.fps, options.width, options.height, argv[0], options.from, options.to);
+        return renderVideo(options.videoOut, options.fps, options.width, options.height, soundtrack, options.from, options.to);
     if (options.mode == MODE_CONTACT_SHEET) {
         const int w = options.sizeGiven ? options.width : 160, h = options.sizeGiven ? options.height : 120;
         return renderContactSheet(options.contactSheetOut, options.every, options.columns, w, h, options.fps,
@@ -90,5 +97,5 @@ int main(int argc, char** argv) {
         shell.skipDialog = true;
         shell.displaySettings = DisplaySettings{options.width, options.height, static_cast<uint8_t>(options.windowed)};
     }
-    return runShow(argv[0]);
+    return runShow(soundtrack);
 }

@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "app/show_choice.h"
 #include "app/slot_hashes.h"
+#include "app/soundtrack.h"
 #include "app/still_frame.h"
 #include "render/device.h"
 
@@ -81,5 +82,5 @@ int main(int argc, char** argv) {
     // The page keeps the canvas at 4:3; full screen letterboxes the picture instead of stretching it.
     device.keepAspect = true;
     playback.stats = options.stats;
-    return runShow(argv[0]);
+    return runShow(SoundtrackSource{"", options.showDir, argv[0]});
 }

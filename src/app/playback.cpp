@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/shell.h"
+#include "app/soundtrack.h"
 #include "platform/audio.h"
 #include "platform/os.h"
 #include "scene/camera.h"
@@ -61,7 +62,7 @@ void restartShow() {
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;
-    audio::channelPlayFrom(shell.soundtrackStream, 0.0);
+    playSoundtrackFrom(0.0);
     sync.state = SyncState{};
 }
 
@@ -70,10 +71,15 @@ void keepWithSoundtrack() {
     const double elapsedMs = sync.started ? static_cast<double>(tick - sync.lastTick) : 0.0;
     sync.lastTick = tick;
     sync.started = true;
-    const double position = audio::channelPosition(shell.soundtrackStream);
-    sync.heard = position >= 0;
-    if (!sync.heard) return;
     const double showNow = static_cast<double>(tick) - director.showStartTick;
+    // Past the soundtrack's end the show goes on by the clock alone: there is no sound to keep with,
+    // and none to move the soundtrack to.
+    const double position = soundtrackHasSoundAt(showNow) ? audio::channelPosition(shell.soundtrackStream) : -1.0;
+    sync.heard = position >= 0;
+    if (!sync.heard) {
+        sync.state = SyncState{};
+        return;
+    }
     sync.driftMs = showNow - position * 1000.0;
     const SyncStep step = syncStep(sync.state, sync.driftMs, elapsedMs);
     if (step.action == SyncAction::MoveSoundtrack) {

@@ -1,11 +1,6 @@
 #include "app/shell.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "app/playback.h"
 #include "app/settings_dialog.h"
@@ -18,33 +13,6 @@
 #include "texgen/texture_stage.h"
 
 ShellState shell;
-
-namespace {
-
-constexpr const char* SOUNDTRACK = "vortelle.ogg";
-
-// Anything of that name: opening it to find out would wait forever on a pipe nobody writes to.
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
-std::string findSoundtrack(const char* executablePath) {
-    std::string path = SOUNDTRACK;
-    if (!fileExists(path) && executablePath) {
-        const std::string exe = executablePath;
-        const size_t slash = exe.rfind('/');
-        if (slash != std::string::npos) path = exe.substr(0, slash + 1) + SOUNDTRACK;
-    }
-    return path;
-}
-
-void openSoundtrack(const char* executablePath) {
-    if (!audio::init(44100)) return;
-    shell.soundtrackStream = audio::streamCreateFile(findSoundtrack(executablePath).c_str());
-}
 
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
@@ -91,8 +59,8 @@ int runMainLoop() {
     return shell.exitCode;
 }
 
-int runShow(const char* executablePath) {
-    openSoundtrack(executablePath);
+int runShow(const SoundtrackSource& soundtrack) {
+    openSoundtrack(soundtrack);
     camera.cameraState = INITIAL_CAMERA;
     if (!os::init(os::Video::Sdl)) {
         std::fprintf(stderr, "vortelle: no display available; use --render or --video to render offscreen\n");

@@ -2,8 +2,8 @@
 // lives in one struct so a test can put it back as it was at process start.
 #pragma once
 #include <cstdint>
-#include <string>
 
+#include "app/soundtrack.h"
 #include "content/tempo.h"
 #include "platform/audio.h"
 #include "platform/os.h"
@@ -16,6 +16,7 @@ struct ShellState {
     os::Window mainWindow = 0;
     os::Window settingsDialog = 0;
     audio::Stream soundtrackStream = 0;
+    double soundtrackSeconds = 0;  // the open soundtrack's length; 0 while the show is silent
     int32_t framesEnabled = 0;
     bool skipDialog = false;  // settings came from the command line
     bool starting = false;    // the start goes on in the next passes of the main loop (show_start.h)
@@ -23,14 +24,10 @@ struct ShellState {
 };
 extern ShellState shell;
 
-// Soundtrack: "vortelle.ogg" from the current directory when anything of that name is there, else
-// from beside the executable. One that cannot be read leaves the show silent, with a warning.
-void openSoundtrack(const char* executablePath);
-std::string findSoundtrack(const char* executablePath);
 // The main window's procedure.
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.
-int runShow(const char* executablePath);
+int runShow(const SoundtrackSource& soundtrack);
 // One pass of the main loop: every waiting message, then a frame (or, while the show starts, a
 // piece of its start). False once a quit message or the end of the show has ended the loop.
 bool mainLoopPass();

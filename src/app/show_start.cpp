@@ -4,10 +4,10 @@
 
 #include "app/playback.h"
 #include "app/shell.h"
+#include "app/soundtrack.h"
 #include "app/startup_progress.h"
 #include "content/content_loader.h"
 #include "content/show_tables.h"
-#include "platform/audio.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
@@ -46,8 +46,7 @@ void finishStart() {
     os::showWindow(shell.mainWindow, true);
     os::updateWindow(shell.mainWindow);
     os::showCursor(false);
-    if (playback.seekSeconds > 0) audio::channelPlayFrom(shell.soundtrackStream, playback.seekSeconds);
-    else audio::channelPlay(shell.soundtrackStream, true);
+    playSoundtrackFrom(playback.seekSeconds);
 }
 
 }  // namespace

@@ -13,9 +13,7 @@
 
 #include "app/offscreen.h"
 #include "app/progress_line.h"
-#include "app/shell.h"
-#include "platform/audio.h"
-#include "platform/file_read.h"
+#include "platform/audio_peaks.h"
 #include "platform/file_write.h"
 #include "platform/gfx.h"
 #include "platform/interrupt.h"
@@ -36,17 +34,21 @@ constexpr VideoContainer CONTAINERS[] = {{".mp4", "mp4"}, {".m4v", "mp4"}, {".mo
 // "clip:1.mp4" as a protocol.
 std::string plainFile(const std::string& path) { return "file:" + path; }
 
+// The sound is padded with silence without end (apad) and the output cut at the video's length, so a
+// soundtrack that ends before the stretch, or before it begins, gives a silent rest instead of
+// ending the video where the sound ends.
 std::vector<std::string> encoderArguments(const std::string& out, const char* format, const std::string& soundtrack,
-                                          int fps, int width, int height, double audioStart) {
-    char start[32];
+                                          int fps, int width, int height, double audioStart, uint32_t frames) {
+    char start[32], length[32];
     std::snprintf(start, sizeof start, "%.3f", audioStart);
+    std::snprintf(length, sizeof length, "%.6f", static_cast<double>(frames) / fps);
     return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
             "-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(width) + "x" + std::to_string(height),
             "-r", std::to_string(fps), "-i", "-",
             "-ss", start, "-i", plainFile(soundtrack),
-            "-map", "0:v", "-map", "1:a",
+            "-map", "0:v", "-map", "1:a", "-af", "apad",
             "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
-            "-c:a", "aac", "-b:a", "192k", "-shortest", "-f", format, plainFile(out)};
+            "-c:a", "aac", "-b:a", "192k", "-t", length, "-f", format, plainFile(out)};
 }
 
 void reportFrames(ProgressLine& progress, uint32_t done, uint32_t total, std::chrono::steady_clock::time_point start) {
@@ -102,7 +104,7 @@ Outcome feedFrames(ChildProcess& encoder, uint32_t first, uint32_t total, int fp
 
 }  // namespace
 
-int renderVideo(const std::string& out, int fps, int width, int height, const char* executablePath,
+int renderVideo(const std::string& out, int fps, int width, int height, const SoundtrackSource& source,
                 double fromSeconds, double toSeconds) {
     const char* format = videoContainerFor(out);
     if (!format) {
@@ -114,15 +116,15 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
         std::fprintf(stderr, "vortelle: --video needs ffmpeg, which is not installed (apt-get install ffmpeg)\n");
         return 1;
     }
-    const std::string soundtrack = findSoundtrack(executablePath);
-    std::string why;
-    const FileRead found = checkRegularFile(soundtrack, audio::STREAM_FILE_LIMIT, why);
-    if (found == FileRead::Missing) {
-        std::fprintf(stderr, "vortelle: --video needs the soundtrack vortelle.ogg (looked in the current directory "
-                             "and beside the program); build it first\n");
+    const std::string soundtrack = findSoundtrack(source);
+    if (soundtrack.empty()) {
+        std::fprintf(stderr, "vortelle: --video needs a soundtrack: %s; build it first, or give one with "
+                             "--soundtrack FILE\n", soundtrackNotFound(source).c_str());
         return 1;
     }
-    if (found != FileRead::Ok) {
+    double soundSeconds = 0;
+    std::string why;
+    if (!audio::fileSeconds(soundtrack, soundSeconds, why)) {
         std::fprintf(stderr, "vortelle: --video cannot use the soundtrack: %s\n", why.c_str());
         return 1;
     }
@@ -134,14 +136,15 @@ int renderVideo(const std::string& out, int fps, int width, int height, const ch
     // Frame k shows show time k / fps: the first frame at or after `from`, up to the last before `to`.
     const uint32_t first = static_cast<uint32_t>(std::ceil(fromSeconds * fps - 1e-9));
     const uint32_t last = static_cast<uint32_t>(std::ceil(stretchEndSeconds(toSeconds) * fps - 1e-9));  // exclusive
+    const uint32_t total = last > first ? last - first : 1;
     const double audioStart = static_cast<double>(first) / fps;
-    const auto arguments = encoderArguments(partial, format, soundtrack, fps, width, height, audioStart);
+    noteSoundtrackEnd(soundtrack, soundSeconds, static_cast<double>(first + total) / fps);
+    const auto arguments = encoderArguments(partial, format, soundtrack, fps, width, height, audioStart, total);
     if (!spawnWithInputPipe(arguments, encoder, error)) {
         std::fprintf(stderr, "vortelle: %s\n", error.c_str());
         releaseDevice();
         return 1;
     }
-    const uint32_t total = last > first ? last - first : 1;
     uint32_t written = 0;
     const Outcome outcome = feedFrames(encoder, first, total, fps, written);
     const ChildExit exit = outcome == Outcome::Interrupted ? stopChild(encoder) : finishChild(encoder);

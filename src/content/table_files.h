@@ -20,6 +20,9 @@ constexpr int TABLE_FILE_COUNT = 6;
 // scenes.bin, materials.bin, presets.bin, timeline.bin, textures.bin, font.bin (the optional one).
 extern const TableFile TABLE_FILES[TABLE_FILE_COUNT];
 constexpr int TEXTURE_TABLE_FILE = 4;
+// The name a show's soundtrack is looked for under, in its tables directory first: the directory may
+// hold it beside the tables, and writing the tables again leaves it there.
+constexpr const char* SOUNDTRACK_NAME = "vortelle.ogg";
 
 // The member of `tables` that holds TABLE_FILES[i].
 std::vector<uint8_t>& tableOf(ShowTables& tables, int i);

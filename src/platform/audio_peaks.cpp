@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/file_read.h"
@@ -27,6 +28,19 @@ size_t readMemory(void* out, size_t size, size_t count, void* source) {
     m.at += n;
     return size ? n / size : 0;
 }
+
+// Seeking lets vorbisfile find the last page, and with it the length, without decoding the rest.
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    Memory& m = *static_cast<Memory*>(source);
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m.at)
+                                                                     : static_cast<int64_t>(m.bytes->size());
+    const int64_t to = base + offset;
+    if (to < 0 || to > static_cast<int64_t>(m.bytes->size())) return -1;
+    m.at = static_cast<size_t>(to);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<Memory*>(source)->at); }
 
 }  // namespace
 
@@ -60,6 +74,23 @@ bool filePeaks(const std::string& path, double lengthSeconds, int buckets, std::
     }
     ov_clear(&file);
     return true;
+}
+
+bool fileSeconds(const std::string& path, double& seconds, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (readRegularFile(path, SOUNDTRACK_LIMIT, bytes, error) != FileRead::Ok) return false;
+    Memory memory{&bytes, 0};
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) {
+        error = path + " is not an Ogg Vorbis file";
+        return false;
+    }
+    seconds = ov_time_total(&file, -1);
+    ov_clear(&file);
+    if (seconds >= 0) return true;
+    error = path + " is not an Ogg Vorbis file (its length cannot be read)";
+    return false;
 }
 
 }  // namespace audio

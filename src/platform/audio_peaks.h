@@ -1,4 +1,5 @@
-// The loudness outline of an Ogg Vorbis file, for drawing its waveform: decoded once, on demand.
+// The outline of an Ogg Vorbis file: its length, and its loudness for drawing its waveform, decoded
+// once, on demand.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,5 +12,9 @@ namespace audio {
 // or decoded.
 bool filePeaks(const std::string& path, double lengthSeconds, int buckets, std::vector<float>& peaks,
                std::string& error);
+// The file's length in seconds, from the position of its last sample, without decoding it. False,
+// with the reason naming the path, when the file cannot be read as filePeaks reads it or is not Ogg
+// Vorbis.
+bool fileSeconds(const std::string& path, double& seconds, std::string& error);
 
 }  // namespace audio

@@ -1,9 +1,13 @@
-// The audio layer in the browser, over Web Audio: the soundtrack is fetched and decoded by the browser
-// into one buffer and played from a buffer source. A page may make sound only after a click, so the
-// context runs from the first play (Start is a click); a play asked for while the file is still
-// being decoded starts, once it is, where the sound would be had it started at the request. Every
-// failure leaves the show silent with one line on stderr, as on the desktop.
+// The audio layer in the browser, over Web Audio: the soundtrack (which the page has put in the
+// player's file system) is decoded by the browser into one buffer and played from a buffer source.
+// A page may make sound only after a click, so the context runs from the first play (Start is a
+// click); a play asked for while the file is still being decoded starts, once it is, where the sound
+// would be had it started at the request. Every failure leaves the show silent with one line on
+// stderr, as on the desktop.
 #include <emscripten.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/audio.h"
 
@@ -65,6 +69,10 @@ EM_JS(int, webAudioInit, (), {
     return 1;
 });
 
+EM_JS(void, webAudioWarn, (const char* what, const char* detail), {
+    if (Module.soundtrack) Module.soundtrack.warn(UTF8ToString(what), UTF8ToString(detail));
+});
+
 EM_JS(void, webAudioShutdown, (), {
     var a = Module.soundtrack;
     if (!a) return;
@@ -74,29 +82,21 @@ EM_JS(void, webAudioShutdown, (), {
     Module.soundtrack = null;
 });
 
-EM_JS(int, webAudioLoad, (const char* pathText, double limitBytes, const char* limitWhat), {
+// Decodes a copy of the file's bytes; the decoder answers later.
+EM_JS(int, webAudioLoad, (const char* pathText, const uint8_t* bytes, double size), {
     var a = Module.soundtrack;
     if (!a || !a.context) return 0;
     var path = UTF8ToString(pathText);
-    var what = UTF8ToString(limitWhat);
     a.stop();
     a.buffer = null;
-    fetch(path).then(function(response) {
-        if (!response.ok) throw new Error("cannot fetch " + path + ": " + response.status + " " + response.statusText);
-        return response.arrayBuffer();
-    }).then(function(bytes) {
-        if (bytes.byteLength > limitBytes)
-            throw new Error(path + " is larger than " + limitBytes + " bytes, the most " + what + " can be");
-        return a.context.decodeAudioData(bytes).catch(function(e) {
-            throw new Error(path + ": not a sound the browser can decode (" + (e && e.message || e) + ")");
-        });
-    }).then(function(buffer) {
+    var copy = HEAPU8.slice(bytes, bytes + size).buffer;
+    a.context.decodeAudioData(copy).then(function(buffer) {
         a.buffer = buffer;
         var p = a.pending;
         if (p) a.start(p.offset + (performance.now() - p.at) / 1000);
     }).catch(function(e) {
         a.pending = null;
-        a.warn("cannot open the soundtrack", e.message);
+        a.warn("cannot open the soundtrack", path + ": not a sound the browser can decode (" + (e && e.message || e) + ")");
     });
     return 1;
 });
@@ -175,7 +175,13 @@ void shutdown() {
 
 Stream streamCreateFile(const char* path) {
     if (!open) return 0;
-    return webAudioLoad(path, static_cast<double>(STREAM_FILE_LIMIT.maxBytes), STREAM_FILE_LIMIT.what) ? 1 : 0;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (readRegularFile(path, STREAM_FILE_LIMIT, bytes, error) != FileRead::Ok) {
+        webAudioWarn("cannot open the soundtrack", error.c_str());
+        return 0;
+    }
+    return webAudioLoad(path, bytes.data(), static_cast<double>(bytes.size())) ? 1 : 0;
 }
 
 void channelPlayFrom(Stream stream, double seconds) {

@@ -46,6 +46,9 @@ TEST(CommandLine, TheOutputChoosesTheMode) {
         {{"--list-modes"}, MODE_LIST_MODES, 0, -1},
         {{"--edit"}, MODE_EDIT, 0, -1},
         {{"--edit", "my.show", "--size", "1024x768"}, MODE_EDIT, 0, -1},
+        {{"--edit", "--soundtrack", "song.ogg"}, MODE_EDIT, 0, -1},
+        {{"--video", "v.mp4", "--soundtrack", "song.ogg"}, MODE_VIDEO, 0, -1},
+        {{"--soundtrack", "song.ogg", "--seek", "5"}, MODE_PLAYBACK, 0, -1},
         {{"--size", "1024x768", "--edit"}, MODE_EDIT, 0, -1},
         {{"--seek", "153.9", "--loop", "--stats", "--aspect", "keep", "--vsync", "--size", "640x480"}, MODE_PLAYBACK, 0, -1},
         {{"--help", "--seek", "20", "--time", "1"}, MODE_PLAYBACK, 0, -1},  // help wins over the mode checks
@@ -68,6 +71,10 @@ TEST(CommandLine, EditTakesAnOptionalSource) {
     EXPECT_EQ(named.width, 640);
     ASSERT_TRUE(parse({"--edit", "--size", "640x480"}, bare, error)) << error;
     EXPECT_EQ(bare.editSource, "");
+    Options withSound;
+    ASSERT_TRUE(parse({"--edit", "--soundtrack", "song.ogg"}, withSound, error)) << error;
+    EXPECT_EQ(withSound.editSource, "");
+    EXPECT_EQ(withSound.soundtrack, "song.ogg");
 }
 
 TEST(CommandLine, BadOptionsNameTheProblem) {
@@ -92,6 +99,8 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--contact-sheet", "s.png", "--windowed"}, "--windowed does nothing with --contact-sheet: it goes with playback"},
         {{"--render", "d", "--from", "1", "--cols", "4"}, "--cols does nothing with --render DIR --from A --to B: it goes with --contact-sheet"},
         {{"--fps", "30"}, "--fps does nothing in playback: it goes with --render, --video or --contact-sheet"},
+        {{"--render", "f.png", "--time", "1", "--soundtrack", "s.ogg"}, "--soundtrack does nothing with --render OUT.png --time SEC: it goes with playback, --video or --edit"},
+        {{"--soundtrack", ""}, "--soundtrack: give a file name"},
         {{"--dump-show", "t", "--show", "s"}, "--show does nothing with --dump-show: it goes with playback, --render, --video or --contact-sheet"},
         {{"--list-modes", "--size", "640x480"}, "--size does nothing with --list-modes"},
         {{"--seek", "154"}, "--seek: '154' is at or past the end of the show, which lasts 154 seconds; give a time before it"},

@@ -153,7 +153,7 @@ TEST_F(ShellTest, AMissingSoundtrackLeavesTheShowRunningSilently) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     ::testing::internal::CaptureStderr();
-    openSoundtrack((dir / "vortelle").c_str());
+    openSoundtrack(SoundtrackSource{"", "", (dir / "vortelle").string()});
     const std::string err = ::testing::internal::GetCapturedStderr();
     std::filesystem::current_path(previous);
     EXPECT_EQ(shell.soundtrackStream, 0);

@@ -26,6 +26,7 @@
 #include "render/device.h"
 #include "render/frame.h"
 #include "content/content_loader.h"
+#include "player/short_soundtrack.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
@@ -186,6 +187,81 @@ TEST(PlayerOutput, AShortVideoHasItsFramesDurationAndSound) {
     const std::string streams = readFile(probe);
     EXPECT_NE(streams.find("codec_type=video|duration=2.000000|nb_frames=120"), std::string::npos) << streams;
     EXPECT_NE(streams.find("codec_type=audio"), std::string::npos) << streams;
+}
+
+std::string probeVideo(const fs::path& video, const std::string& entries) {
+    const fs::path probe = scratch("probe.txt");
+    const std::string command = "ffprobe -v error " + entries + " '" + video.string() + "' > '" + probe.string() + "'";
+    return std::system(command.c_str()) == 0 ? readFile(probe) : "ffprobe failed on " + video.string();
+}
+
+// A soundtrack that ends before the stretch (or before it begins) is padded with silence: the video
+// and its sound last the whole stretch, and the run says where the sound ends.
+TEST(PlayerOutput, AShortSoundtrackIsPaddedWithSilence) {
+    if (std::system("command -v ffprobe > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
+    const std::string song = short_soundtrack::path();
+    if (song.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
+    const struct {
+        const char* range;
+        const char* video;
+        double seconds;
+    } cases[] = {
+        {"--from 0 --to 3", "codec_type=video|duration=3.000000|nb_frames=180", 3.0},
+        {"--from 66 --to 67", "codec_type=video|duration=1.000000|nb_frames=60", 1.0},
+    };
+    const fs::path video = scratch("padded.mp4"), log = scratch("padded.log");
+    for (const auto& c : cases) {
+        fs::remove(video);
+        ASSERT_EQ(runPlayer("--video " + video.string() + " --size 64x48 " + c.range + " --soundtrack " + song, log.string()), 0)
+            << c.range << ": " << readFile(log);
+        EXPECT_NE(readFile(log).find("note: the soundtrack " + song + " ends at 2.2 s; the rest of the show plays in silence\n"),
+                  std::string::npos)
+            << readFile(log);
+        const std::string streams = probeVideo(video, "-show_entries stream=codec_type,nb_frames,duration -of compact");
+        EXPECT_NE(streams.find(c.video), std::string::npos) << c.range << ": " << streams;
+        const std::string audio = probeVideo(video, "-select_streams a -show_entries stream=duration -of csv=p=0");
+        EXPECT_NEAR(std::atof(audio.c_str()), c.seconds, 0.05) << c.range << ": " << audio;
+    }
+}
+
+// Playback under the offscreen driver and the dummy audio device, with a --show directory's own
+// soundtrack (chosen before the one beside the program), started past its end: the show plays to its
+// end in silence, with no drift reported and no warning.
+TEST(PlayerPlayback, AShowsOwnShortSoundtrackLeavesTheRestSilent) {
+    const std::string song = short_soundtrack::path();
+    if (song.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
+    const fs::path show = scratch("own-soundtrack"), log = scratch("own-soundtrack.log");
+    fs::remove_all(show);
+    ASSERT_EQ(runPlayer("--dump-show " + show.string()), 0);
+    fs::copy_file(song, show / "vortelle.ogg");
+    ASSERT_EQ(runPlayer("--show " + show.string() + " --seek 153 --size 64x48 --windowed --stats", log.string()), 0)
+        << readFile(log);
+    const std::string text = readFile(log);
+    EXPECT_EQ(text.rfind("vortelle: note: the soundtrack " + (show / "vortelle.ogg").string() + " ends at 2.2 s", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("stats: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("without sound"), std::string::npos) << text;
+    EXPECT_EQ(text.find("audio drift"), std::string::npos) << text;
+}
+
+// A soundtrack the run was told to play must be there: no quiet search instead.
+TEST(PlayerOutput, ANamedSoundtrackThatCannotBePlayedIsRefused) {
+    const fs::path missing = scratch("missing.ogg"), folder = scratch("folder.ogg"), text = scratch("song.ogg");
+    const fs::path video = scratch("refused.mp4"), log = scratch("refused.log");
+    fs::create_directories(folder);
+    std::ofstream(text) << "bars 1\n";
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"--seek 10 --soundtrack " + missing.string(), "vortelle: --soundtrack: cannot open " + missing.string()},
+        {"--video " + video.string() + " --soundtrack " + folder.string(), folder.string() + " is a directory"},
+        {"--edit --soundtrack " + text.string(), text.string() + " is not an Ogg Vorbis file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WEXITSTATUS(runPlayer(c.args, log.string())), 2) << c.args;
+        EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
+    }
+    EXPECT_FALSE(fs::exists(video));
 }
 
 TEST(PlayerOutput, BadOptionsExitWithTwo) {

@@ -1,5 +1,6 @@
 // Keeping the show with its soundtrack: the decision each frame, a whole pass against devices that
-// run slow, fast or true, and the audio layer's position on the dummy device.
+// run slow, fast or true, the audio layer's position on the dummy device, and a soundtrack that ends
+// before the show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,13 @@
 #include <thread>
 
 #include "app/playback.h"
+#include "app/shell.h"
+#include "app/soundtrack.h"
 #include "platform/audio.h"
+#include "platform/os.h"
+#include "player/short_soundtrack.h"
+#include "sequence/director.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -163,6 +170,67 @@ TEST_F(SoundtrackPosition, AMissingFileGivesASilentStream) {
     EXPECT_EQ(audio::streamCreateFile("/nonexistent/vortelle.ogg"), 0);
     audio::channelPlayFrom(0, 10.0);
     EXPECT_LT(audio::channelPosition(0), 0.0);
+}
+
+// The player with a soundtrack of 2.2 s on the dummy device, the show's clock virtual.
+class ShortSoundtrack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = short_soundtrack::path();
+        if (file.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
+        resetEngine(gfx::Backend::Null);
+        playback = PlaybackOptions{};
+        ::testing::internal::CaptureStderr();
+        openSoundtrack(SoundtrackSource{file, "", ""});
+        opened = ::testing::internal::GetCapturedStderr();
+        if (shell.soundtrackStream == 0) GTEST_SKIP() << "no audio device: " << opened;
+        showStart();
+        director.directorEnabled = 1;
+    }
+    void TearDown() override { audio::shutdown(); }
+    // Frames every 16 ms up to `toMs` of show time, each drawn in 4 ms and followed by the player's
+    // step (which may hold the clock back by no more than the time since the frame read it).
+    static void playTo(uint32_t fromMs, uint32_t toMs) {
+        for (uint32_t ms = fromMs; ms <= toMs; ms += 16) {
+            os::advanceVirtualClock(ms);
+            directorUpdate();
+            os::advanceVirtualClock(ms + 4);
+            afterFrame();
+        }
+    }
+    std::string file, opened;
+};
+
+TEST_F(ShortSoundtrack, OpeningItSaysOnceWhereTheShowTurnsSilent) {
+    EXPECT_NEAR(shell.soundtrackSeconds, short_soundtrack::SECONDS, 0.01);
+    EXPECT_EQ(opened, "vortelle: note: the soundtrack " + file +
+                          " ends at 2.2 s; the rest of the show plays in silence\n");
+}
+
+// Past the sound's end the show's clock runs by the timer alone: a sound still heard there is neither
+// followed nor moved past its end, a sound that has ended is not started again, nothing is said.
+TEST_F(ShortSoundtrack, TheShowGoesOnPastTheSoundsEnd) {
+    const double startTick = director.showStartTick;
+    playSoundtrackFrom(1.4);  // 0.8 s of sound left; the show is 0.9 s ahead of it at 2.3 s
+    ASSERT_TRUE(audio::channelPlaying(shell.soundtrackStream));
+    ::testing::internal::CaptureStderr();
+    playTo(2300, 2348);
+    EXPECT_EQ(director.showStartTick, startTick) << "the clock was held back for a soundtrack whose end the show has passed";
+    EXPECT_LT(audio::channelPosition(shell.soundtrackStream), short_soundtrack::SECONDS);
+
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio::channelPlaying(shell.soundtrackStream) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    playTo(2364, 6000);
+    EXPECT_EQ(director.showTime, 5996.0);
+    EXPECT_FALSE(audio::channelPlaying(shell.soundtrackStream));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    // A seek past the end plays silence; one before it plays the sound from there.
+    playSoundtrackFrom(3.0);
+    EXPECT_FALSE(audio::channelPlaying(shell.soundtrackStream));
+    playSoundtrackFrom(1.0);
+    EXPECT_TRUE(audio::channelPlaying(shell.soundtrackStream));
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ std::vector<std::string> entries(const fs::path& dir) {
 }
 
 const std::vector<std::string> TABLES = {"materials.bin", "presets.bin", "scenes.bin", "textures.bin", "timeline.bin"};
+const std::vector<std::string> TABLES_AND_SOUNDTRACK = {"materials.bin", "presets.bin", "scenes.bin",
+                                                        "textures.bin", "timeline.bin", "vortelle.ogg"};
 
 // Both writers of a tables directory, on the same terms.
 struct Writer {
@@ -111,6 +113,13 @@ TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
              return s / "t";
          },
          0, "", TABLES},
+        {"tables beside the show's soundtrack, which stays",
+         [](const fs::path& s) {
+             fs::create_directory(s / "o");
+             writeText(s / "o" / "vortelle.ogg", "precious");
+             return s / "o";
+         },
+         0, "", TABLES_AND_SOUNDTRACK},
         {"a directory that holds something else",
          [](const fs::path& s) {
              fs::create_directory(s / "k");
@@ -149,9 +158,10 @@ TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
             if (fs::is_regular_file(out)) {
                 EXPECT_EQ(readText(out), "precious");
             }
-            if (fs::exists(out / "notes.txt")) {
-                EXPECT_EQ(readText(out / "notes.txt"), "precious");
-            }
+            for (const char* kept : {"notes.txt", "vortelle.ogg"})
+                if (fs::exists(out / kept)) {
+                    EXPECT_EQ(readText(out / kept), "precious");
+                }
             if (fs::is_regular_file(out / "scenes.bin")) {
                 EXPECT_EQ(readText(out / "scenes.bin") == "old", c.exit != 0) << "tables are replaced only when written";
             }

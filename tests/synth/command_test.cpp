@@ -37,7 +37,7 @@ std::string readFile(const fs::path& path) {
 
 struct Outcome {
     int exitCode = -1;  // -1 when killed
-    std::string err;
+    std::string err, out;
 };
 
 constexpr rlim_t NO_LIMIT = RLIM_INFINITY;
@@ -47,12 +47,13 @@ constexpr rlim_t NO_LIMIT = RLIM_INFINITY;
 Outcome runSynth(const fs::path& dir, const std::vector<std::string>& args, rlim_t fileLimit = NO_LIMIT) {
     const std::string exe = synthProgram().string();
     const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
+    const fs::path outFile = dir.parent_path() / (dir.filename().string() + ".stdout");
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit limit{fileLimit, fileLimit};
         if (chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         std::signal(SIGXFSZ, SIG_IGN);
-        if (!std::freopen(errFile.c_str(), "w", stderr)) _exit(127);
+        if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen(outFile.c_str(), "w", stdout)) _exit(127);
         alarm(60);  // a hang ends the run instead of the test
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -63,7 +64,7 @@ Outcome runSynth(const fs::path& dir, const std::vector<std::string>& args, rlim
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errFile)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errFile), readFile(outFile)};
 }
 
 std::vector<std::string> filesIn(const fs::path& dir) {
@@ -114,8 +115,8 @@ TEST_F(SynthCommand, AFailedWriteLeavesNothingUnderTheNameAsked) {
          "synth: cannot write out.wav: File too large\n", {"earlier.ogg", "out.ogg", "small.song"}},
         {"over an earlier render", {"-o", "earlier.ogg"}, 16 << 10, 1, "synth: cannot write earlier.ogg: File too large\n",
          {"earlier.ogg", "small.song"}},
-        {"missing folder", {"-o", "missing/out.ogg"}, NO_LIMIT, 1,
-         "synth: cannot write missing/out.ogg: No such file or directory\n", {"earlier.ogg", "small.song"}},
+        {"missing folder", {"-o", "missing/out.ogg"}, NO_LIMIT, 2,
+         "synth: cannot write missing/out.ogg: the folder missing does not exist\n", {"earlier.ogg", "small.song"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +168,100 @@ TEST_F(SynthCommand, AnOutputThatIsAnInputIsRefused) {
         EXPECT_EQ(readFile(dir / "earlier.ogg"), EARLIER);
     }
     // Different names in other folders are different files.
-    EXPECT_EQ(runSynth(dir, {"render", "small.song", "-o", "out.ogg", "--wav", "sub/out.ogg"}).exitCode, 0);
+    EXPECT_EQ(runSynth(dir, {"render", "small.song", "-o", "out.wav", "--wav", "sub/out.wav"}).exitCode, 0);
+}
+
+// The command line as a user meets it: help, the format chosen by the output's name, outputs that
+// cannot be placed refused before the song is even read, a song at another tempo refused at its line,
+// and a loudness target the ceiling leaves no room for warned of. Every refusal writes nothing.
+TEST_F(SynthCommand, ArgumentsChooseTheFormatAndAreCheckedFirst) {
+    using Files = std::vector<std::string>;
+    const char* const fastSong = "tempo 130\n";
+    const char* const lowCeiling = "master\n  target -8 ceiling -20\nend\n";
+    const Files untouched{"earlier.ogg", "fast.song", "low.song", "small.song"};
+    auto with = [&](const char* name) {
+        Files files = untouched;
+        files.push_back(name);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;  // the start of stderr
+        Files left;
+        const char* written;  // the file written, and how it starts
+        const char* header;
+    } cases[] = {
+        {"Ogg by its name", {"render", "small.song", "-o", "out.ogg"}, 0, "", with("out.ogg"), "out.ogg", "OggS"},
+        {"WAV by its name", {"render", "small.song", "-o", "out.wav"}, 0, "", with("out.wav"), "out.wav", "RIFF"},
+        {"extension in capitals", {"render", "small.song", "-o", "OUT.WAV"}, 0, "", with("OUT.WAV"), "OUT.WAV", "RIFF"},
+        {"another extension", {"render", "small.song", "-o", "out.mp3"}, 2,
+         "synth: -o out.mp3: the name ends in neither .ogg (Ogg Vorbis) nor .wav (WAV), which choose the format\n",
+         untouched, nullptr, nullptr},
+        {"WAV option with an Ogg name", {"render", "small.song", "-o", "out.ogg", "--wav", "out2.ogg"}, 2,
+         "synth: --wav out2.ogg: --wav writes WAV; end the name in .wav\n", untouched, nullptr, nullptr},
+        // The output is checked before the song is read: this song does not exist.
+        {"missing folder first", {"render", "absent.song", "-o", "nodir/x.ogg"}, 2,
+         "synth: cannot write nodir/x.ogg: the folder nodir does not exist\n", untouched, nullptr, nullptr},
+        {"file for a folder", {"render", "small.song", "-o", "small.song/x.ogg"}, 2,
+         "synth: cannot write small.song/x.ogg: small.song is not a folder\n", untouched, nullptr, nullptr},
+        {"existing folder for a file", {"render", "small.song", "-o", "."}, 2, "synth: -o .: the name ends in neither",
+         untouched, nullptr, nullptr},
+        {"another tempo", {"render", "fast.song", "-o", "out.ogg"}, 2,
+         "fast.song:1:7: '130' is not the show's tempo, 125 BPM 4/4", untouched, nullptr, nullptr},
+        {"another tempo, freed", {"render", "fast.song", "-o", "out.ogg", "--free-tempo"}, 0, "", with("out.ogg"),
+         "out.ogg", "OggS"},
+        {"target out of reach", {"render", "low.song", "-o", "out.ogg"}, 0, "synth: warning: low.song comes out at -",
+         with("out.ogg"), "out.ogg", "OggS"},
+        {"misspelt command", {"rendr", "small.song", "-o", "out.ogg"}, 2,
+         "synth: unknown command 'rendr'; did you mean render?\nusage: synth render", untouched, nullptr, nullptr},
+        {"misspelt option", {"render", "small.song", "-o", "out.ogg", "--wave", "out.wav"}, 2,
+         "synth: unknown option '--wave'; did you mean --wav?\nusage:", untouched, nullptr, nullptr},
+        {"no output", {"render", "small.song"}, 2, "synth: render needs -o OUT.ogg or -o OUT.wav\nusage:", untouched,
+         nullptr, nullptr},
+        {"nothing", {}, 2, "synth: no command\nusage:", untouched, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = freshDir(c.name);
+        std::ofstream(dir / "fast.song") << fastSong << SMALL_SONG;
+        std::ofstream(dir / "low.song") << lowCeiling << SMALL_SONG;
+        const Outcome run = runSynth(dir, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
+        EXPECT_EQ(filesIn(dir), c.left);
+        if (c.written) {
+            EXPECT_EQ(readFile(dir / c.written).substr(0, 4), c.header);
+        }
+    }
+    // A folder named like an output is a folder all the same.
+    const fs::path dir = freshDir("folder named like an output");
+    fs::create_directory(dir / "sub.ogg");
+    const Outcome folder = runSynth(dir, {"render", "small.song", "-o", "sub.ogg"});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_EQ(folder.err, "synth: cannot write sub.ogg: it is a folder\n");
+    // Help is asked for: usage on stdout, exit 0, with or without a command.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"render", "--help"}, {"-h"}}) {
+        const Outcome help = runSynth(freshDir("help"), args);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.starts_with("usage: synth render SONG -o OUT.ogg|OUT.wav")) << help.out;
+        EXPECT_EQ(help.err, "");
+    }
+}
+
+// The Ogg's TITLE is the song's 'title' line, else its file's name without the extension.
+TEST_F(SynthCommand, TheOggIsTitledByTheSong) {
+    const fs::path dir = freshDir("titles");
+    std::ofstream(dir / "titled.song") << "title A Song Of Ours\n" << SMALL_SONG;
+    ASSERT_EQ(runSynth(dir, {"render", "titled.song", "-o", "titled.ogg"}).exitCode, 0);
+    ASSERT_EQ(runSynth(dir, {"render", "small.song", "-o", "small.ogg"}).exitCode, 0);
+    // The comment header is stored as written: length-prefixed "TITLE=..." in the second packet.
+    const std::string titled = readFile(dir / "titled.ogg"), plain = readFile(dir / "small.ogg");
+    EXPECT_NE(titled.find("TITLE=A Song Of Ours"), std::string::npos);
+    EXPECT_NE(plain.find(std::string("\x0b\0\0\0TITLE=small", 15)), std::string::npos);
+    EXPECT_EQ(plain.find("Vortelle"), std::string::npos);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "effects.h"
 #include "encode.h"
+#include "figures.h"
 #include "loudness.h"
 #include "params.h"
 #include "render.h"
+#include "rng.h"
 #include "signal_helpers.h"
 #include "song_parser.h"
 
@@ -59,6 +62,7 @@ TEST(Render, MasterMeetsCeilingAndEndsInSilence) {
     Rendered r = renderSong(song);
     EXPECT_EQ(r.audio.size(), size_t(2 * 84672 + 0.3 * 44100));
     EXPECT_LE(samplePeakDb(r.audio), song.master.ceiling + 1e-3);
+    EXPECT_LE(truePeakDb(r.audio), song.master.ceiling + 1e-3);
     EXPECT_EQ(r.audio.left.back(), 0.0f);
     EXPECT_EQ(r.audio.left.front(), 0.0f);
 }
@@ -152,6 +156,7 @@ TEST(Limiter, HoldsTheCeilingAndLeavesQuietPartsAlone) {
     for (size_t i = 44100; i < 44100 + 4410; ++i) bus.left[i] *= 6.0f;  // a loud burst in the middle
     limit(bus, 0.5);
     EXPECT_LE(samplePeakDb(bus), synthtest::db(0.5) + 1e-4);
+    EXPECT_LE(truePeakDb(bus), synthtest::db(0.5) + 1e-4);
     // Well before the burst and long after it the signal passes untouched.
     EXPECT_NEAR(bus.left[20000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 20000 / 44100.0), 1e-6);
     EXPECT_NEAR(bus.right[88000], 0.3 * std::sin(2.0 * std::numbers::pi * 200 * 88000 / 44100.0), 1e-4);
@@ -159,6 +164,74 @@ TEST(Limiter, HoldsTheCeilingAndLeavesQuietPartsAlone) {
     StereoBus loudStart = sine(200, 4.0, std::numbers::pi / 2, true, true, 0.1);
     limit(loudStart, 0.5);
     EXPECT_LE(samplePeakDb(loudStart), synthtest::db(0.5) + 1e-4);
+    EXPECT_LE(truePeakDb(loudStart), synthtest::db(0.5) + 1e-4);
+}
+
+// The ceiling holds for the signal between the samples, which a decoder reconstructs: signals whose
+// true peak lies well above their highest sample are held under it, and turned down no further than
+// that takes.
+TEST(Limiter, HoldsTheTruePeakOfLoudSignals) {
+    Rng rng(7);
+    StereoBus noise(44100), square(44100);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise.left[i] = float(4.0 * rng.bipolar());
+        noise.right[i] = float(4.0 * rng.bipolar());
+        square.left[i] = square.right[i] = (i / 20) % 2 ? 3.0f : -3.0f;  // 1102.5 Hz, ringing when reconstructed
+    }
+    const struct {
+        const char* name;
+        StereoBus signal;
+    } cases[] = {
+        {"quarter-rate sine between its peaks", sine(11025, 2.0, std::numbers::pi / 4, true, true, 1)},
+        {"noise at four times full scale", noise},
+        {"square wave at three times full scale", square},
+    };
+    const double ceilingDb = -6.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StereoBus bus = c.signal;
+        EXPECT_GT(truePeakDb(bus), samplePeakDb(bus) + 0.05);  // the case is one the samples alone miss
+        limit(bus, dbToGain(ceilingDb));
+        EXPECT_LE(truePeakDb(bus), ceilingDb + 1e-4);
+        EXPECT_GT(truePeakDb(bus), ceilingDb - 0.1);
+    }
+}
+
+// The master lands on its loudness target within the tolerance, after the limiter, with the true peak
+// under the ceiling: at the default ceiling, at one low enough to squash the mix, and with a target
+// louder than the mix and one quieter.
+TEST(Master, LandsOnTheTargetWithTheTruePeakUnderTheCeiling) {
+    const struct {
+        double target, ceiling;
+    } cases[] = {{-14, -1.5}, {-14, -6}, {-10, -1}, {-20, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + " ceiling " + std::to_string(c.ceiling));
+        const std::string master =
+            "master\n  target " + std::to_string(c.target) + " ceiling " + std::to_string(c.ceiling) + "\nend\n";
+        const Rendered r = renderSong(parseSong(excerpt + master));
+        EXPECT_LE(truePeakDb(r.audio), c.ceiling + 1e-3);
+        EXPECT_NEAR(integratedLoudness(r.audio), c.target, loudnessTolerance);
+        EXPECT_DOUBLE_EQ(r.loudnessLufs, integratedLoudness(r.audio));
+    }
+}
+
+// A section with nothing in it reads "silent" in every column, not a number standing for silence
+// (its true peak is the faint ringing of the next section's first note, far under what a file keeps).
+TEST(Figures, SilentSectionsReadSilent) {
+    const Song song = parseSong("bars 2\ntail 0\nsection 0 Quiet\nsection 1 Loud\ninstrument a\nend\n"
+                                "pattern p\n  a A4 -*15\nend\narrange\n  1 p\nend\n");
+    const Rendered r = renderSong(song);
+    const Figures f = measure(song, r.audio, 0);
+    ASSERT_EQ(f.sections.size(), 2u);
+    EXPECT_EQ(f.sections[0].lufs, silentLevel);
+    EXPECT_EQ(f.sections[0].samplePeakDb, silentLevel);
+    EXPECT_LT(f.sections[0].truePeakDb, -100);
+    EXPECT_GT(f.sections[1].lufs, -20);
+    std::ostringstream printed;
+    printFigures(printed, f);
+    const std::string text = printed.str();
+    EXPECT_NE(text.find("  Quiet          0-1      silent     silent     silent\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("-200"), std::string::npos) << text;
 }
 
 // A mix is finite and under full scale, but the encoders must not turn anything else into undefined

@@ -91,6 +91,49 @@ TEST(SongParser, LongPatternsFollowTheBarGrid) {
     EXPECT_EQ(kicks, expected);
 }
 
+// A hit takes a velocity as a note does (x:5); X and o stand for their own. The title is the rest of
+// its line. An instrument may be named like a statement and still play in a pattern.
+TEST(SongParser, HitVelocitiesTitlesAndNamesLikeStatements) {
+    const Song song = parseSong("title  A Song\tOf Ours  # not this\nsteps 4\ninstrument k kick\nend\n"
+                                "instrument tail\nend\npattern p\n  k x:5 X o x:9\n  tail A4 . . .\nend\n");
+    EXPECT_EQ(song.title, "A Song Of Ours");
+    const double expected[] = {5 / 9.0, 1.0, 0.45, 1.0};
+    const Pattern& p = song.patterns.at(0);
+    ASSERT_EQ(p.notes.size(), std::size(expected) + 1);
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_DOUBLE_EQ(p.notes[i].velocity, expected[i]) << i;
+    EXPECT_EQ(p.notes.back().instrument, 1);
+    EXPECT_EQ(parseSong("bars 1\n").title, "");  // loadSong names it after its file
+}
+
+// The soundtrack keeps the show's tempo, and a song that names another is refused at the value that
+// differs; other songs may take any.
+TEST(SongParser, TheSoundtrackKeepsTheShowTempo) {
+    const struct {
+        const char* text;
+        int line, column;
+        const char* message;
+    } refused[] = {
+        {"tempo 130\n", 1, 7, "'130' is not the show's tempo, 125 BPM 4/4: the soundtrack keeps it"},
+        {"tempo 125 3/4\n", 1, 11, "'3/4' is not the show's tempo, 125 BPM 4/4"},
+        {"bars 2\ntempo 124.5 4/4\n", 2, 7, "'124.5' is not the show's tempo"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseSong(c.text, TempoRule::show);
+            ADD_FAILURE() << "parsed without error";
+        } catch (const SongError& e) {
+            EXPECT_EQ(e.line, c.line);
+            EXPECT_EQ(e.column, c.column);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_NO_THROW(parseSong(c.text, TempoRule::any));
+    }
+    for (const char* text : {"tempo 125 4/4\n", "tempo 125\n", "bars 2\n"}) {
+        EXPECT_NO_THROW(parseSong(text, TempoRule::show)) << text;
+    }
+}
+
 struct BadSong {
     const char* name;
     const char* text;
@@ -109,31 +152,83 @@ const BadSong badSongs[] = {
     {"unknown parameter", "instrument a\n  wobble 1\nend\n", 2, 3, "unknown parameter"},
     {"parameter without value", "instrument a\n  gain -3 pan\nend\n", 2, 11, "needs a value"},
     {"unknown kind", "instrument a cowbell\nend\n", 1, 14, "unknown kind"},
-    {"unknown instrument in pattern", "pattern p\n  bass A1 . . .\nend\n", 2, 3, "unknown instrument"},
+    {"unknown instrument in pattern", "pattern p\n  bass A1 . . .\nend\n", 2, 3,
+     "unknown instrument 'bass' (an instrument is defined above the lines that play it)"},
     {"not a note", "steps 4\ninstrument a\nend\npattern p\n  a A1 H2 . .\nend\n", 5, 8, "not a note"},
     {"hold with nothing", "steps 4\ninstrument a\nend\npattern p\n  a . - . .\nend\n", 5, 7, "holds nothing"},
     {"too many steps", "steps 4\ninstrument a\nend\npattern p\n  a A1 . . . A2\nend\n", 5, 14, "more than 4"},
     {"bad repeat", "steps 4\ninstrument a\nend\npattern p\n  a A1*x . . .\nend\n", 5, 8, "whole number"},
     {"short track", "steps 4\ninstrument a\nend\npattern p\n  a A1 . .\nend\n", 6, 1, "3 of 4 steps"},
-    {"note on a drum", "steps 4\ninstrument k kick\nend\npattern p\n  k A1 . . .\nend\n", 5, 5, "is a drum"},
+    {"note on a drum", "steps 4\ninstrument k kick\nend\npattern p\n  k A1 . . .\nend\n", 5, 5,
+     "'k' is a drum: write x, X or o (x:N for a hit of velocity N)"},
     {"unknown pattern", "arrange\n  0-8 verse\nend\n", 2, 7, "unknown pattern"},
     {"backwards range", "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  8-4 p\nend\n", 8,
      3, "run forwards"},
     {"past the end", "bars 4\nsteps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  2-6 p\nend\n", 9,
-     1, "past the song's end"},
-    {"unclosed block", "tempo 125\ninstrument a\n  gain -3\n", 2, 1, "not closed"},
+     5, "past the song's end"},
+    {"unclosed block", "tempo 125\ninstrument a\n  gain -3\n", 2, 1,
+     "instrument 'a' (opened on line 2) is not closed with 'end'"},
+    // A statement inside a block is where the parser finds that the block was left open.
+    {"instrument left open before a pattern", "instrument lead\n  wave saw\npattern a\n  lead A4 -*15\nend\n", 3, 1,
+     "'pattern' inside instrument 'lead' (opened on line 1): is its 'end' missing?"},
+    {"pattern left open before the arrangement",
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\narrange\n  0 p\nend\n", 6, 1, "'arrange' inside pattern 'p' (opened on line 4): is its 'end' missing?"},
+    {"master left open before an instrument", "master\n  ceiling -2\ninstrument a\nend\n", 3, 1,
+     "'instrument' inside the master block (opened on line 1): is its 'end' missing?"},
+    {"arrangement left open before a curve", "arrange\nautomate a cutoff 0:300\n", 2, 1,
+     "'automate' inside the arrange block (opened on line 1)"},
+    // Misspelt words get the nearest names; names that are not near get the list or the rule.
+    {"misspelt statement", "tmepo 125\n", 1, 1, "unknown statement 'tmepo'; did you mean tempo?"},
+    {"unknown statement lists the statements", "volume 3\n", 1, 1,
+     "unknown statement 'volume'; a line outside blocks starts with title, tempo, steps, bars, tail, section, master, "
+     "instrument, pattern, arrange or automate"},
+    {"misspelt parameter", "instrument a\n  cutof 300\nend\n", 2, 3, "unknown parameter 'cutof'; did you mean cutoff?"},
+    {"misspelt master parameter", "master\n  cieling -2\nend\n", 2, 3,
+     "unknown parameter 'cieling'; did you mean ceiling?"},
+    {"misspelt kind", "instrument k kik\nend\n", 1, 14, "unknown kind 'kik'; did you mean kick?"},
+    {"misspelt wave", "instrument a\n  wave sinus\nend\n", 2, 8,
+     "expected one of: sine saw pulse triangle noise supersaw, found 'sinus'; did you mean sine?"},
+    {"misspelt instrument", "instrument bass\nend\npattern p\n  bas A1 -*15\nend\n", 4, 3,
+     "unknown instrument 'bas'; did you mean bass?"},
+    {"misspelt pattern", "instrument a\nend\npattern verse\n  a A1 -*15\nend\narrange\n  0 vrese\nend\n", 7, 5,
+     "unknown pattern 'vrese'; did you mean verse?"},
+    {"pattern used before it is written", "arrange\n  0 verse\nend\npattern verse\nend\n", 2, 5,
+     "unknown pattern 'verse' (a pattern is defined above the arrangement that plays it)"},
+    {"misspelt curve", "instrument a\nend\nautomate a cutof 0:300\n", 3, 12,
+     "can automate cutoff, volume, resonance or reverb, found 'cutof'; did you mean cutoff?"},
+    {"misspelt instrument of a curve", "instrument lead\nend\nautomate laed cutoff 0:300\n", 3, 10,
+     "unknown instrument 'laed'; did you mean lead?"},
+    // Velocity is written after a hit as after a note; X and o are velocities themselves.
+    {"velocity on an accent", "steps 4\ninstrument k kick\nend\npattern p\n  k x:5 X:5 . .\nend\n", 5, 9,
+     "'X' has its own velocity: write x:N for a hit of velocity N"},
+    {"velocity that is not a digit", "steps 4\ninstrument k kick\nend\npattern p\n  k x:0 . . .\nend\n", 5, 5,
+     "velocity after ':' must be a digit 1..9"},
+    {"title without words", "title\n", 1, 1, "write: title WORDS"},
     {"stray end", "end\n", 1, 1, "without an open block"},
     {"backwards automation", "instrument a\nend\nautomate a cutoff 0:200 8:900 4:300\n", 3, 31, "forwards"},
     // Counts are bounded by what a 154-second song needs.
     {"bars past the longest song", "bars 65536\n", 1, 6, "bar 65536 is past the longest song (1026 bars"},
-    {"song longer than the show", "bars 81\n", 1, 1, "81 bars last 155.5 s at this tempo; a song lasts at most 154 s"},
+    {"song longer than the show", "bars 81\n", 1, 6, "81 bars last 155.5 s at this tempo; a song lasts at most 154 s"},
+    // Bars and tail together fit in the show; the message points at the value that does not fit.
+    {"tail past the show", "bars 80\ntail 1.5\n", 2, 6,
+     "80 bars last 153.6 s and the 1.5 s tail after them ends the song at 155.1 s; a song lasts at most 154 s, its tail "
+     "included"},
+    {"tail written before the bars", "tail 1.5\nbars 80\n", 1, 6, "the 1.5 s tail after them ends the song at 155.1 s"},
+    {"default tail past the show", "tempo 400 1/4\nbars 1026\n", 2, 6,
+     "1026 bars last 153.9 s and the 0.3 s tail after them ends the song at 154.2 s"},
+    {"tail past the show after an arrangement",
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-80 p\nend\ntail 0.5\n", 10, 6,
+     "80 bars last 153.6 s and the 0.5 s tail after them ends the song at 154.1 s"},
     {"fast song longer than the show", "tempo 400 1/4\nbars 1027\n", 2, 6, "bar 1027 is past the longest song"},
     {"arrangement past the longest song",
-     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-65536 p\nend\n", 8, 3,
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-65536 p\nend\n", 8, 5,
      "bar 65536 is past the longest song"},
     {"arrangement longer than the show",
-     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-100 p\nend\n", 8, 1,
+     "steps 4\ninstrument a\nend\npattern p\n  a A1 . . .\nend\narrange\n  0-100 p\nend\n", 8, 5,
      "100 bars last 192.0 s at this tempo"},
+    {"default tail past the show after an arrangement",
+     "tempo 400 1/4\nsteps 1\ninstrument a\nend\npattern p\n  a A1\nend\narrange\n  0-1026 p\nend\n", 9, 5,
+     "1026 bars last 153.9 s and the 0.3 s tail"},
     {"pattern longer than the longest song", "steps 4\npattern p 8000\nend\n", 2, 11, "a pattern lasts at most 1026 bars"},
     {"repeat past the pattern", "steps 4\ninstrument a\nend\npattern p\n  a A1*2000000000\nend\n", 5, 5, "more than 4 steps"},
     {"chord of 17 notes",
@@ -244,9 +339,10 @@ TEST(SongParser, SizesPastTheLongestSongAreRefusedWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    // The longest song at the fastest tempo is a song.
-    EXPECT_NO_THROW(parseSong("tempo 400 1/4\nbars 1026\n"));
+    // The longest song at the fastest tempo, its tail ending on the show's end, is a song.
+    EXPECT_NO_THROW(parseSong("tempo 400 1/4\nbars 1026\ntail 0.1\n"));
     EXPECT_NO_THROW(parseSong("bars 80\n"));
+    EXPECT_NO_THROW(parseSong("bars 80\ntail 0.4\n"));
 }
 
 TEST(SongParser, OnlyRegularFilesOfAtMostFourMiBAreRead) {
@@ -284,14 +380,9 @@ TEST(SongParser, FileErrorsNameThePath) {
 }
 
 TEST(Presets, EveryKindApplies) {
-    std::string names = presetNames();
-    size_t pos = 0;
-    while (pos < names.size()) {
-        size_t space = names.find(' ', pos);
-        if (space == std::string::npos) space = names.size();
+    for (const std::string& kind : presetNames()) {
         Instrument inst;
-        EXPECT_TRUE(applyPreset(inst, names.substr(pos, space - pos))) << names.substr(pos, space - pos);
-        pos = space + 1;
+        EXPECT_TRUE(applyPreset(inst, kind)) << kind;
     }
 }
 

@@ -12,7 +12,7 @@ using namespace synth;
 namespace {
 
 TEST(SoundtrackFigures, FullRenderMeetsItsTargets) {
-    Song song = loadSong(VORTELLE_SONG_PATH);
+    Song song = loadSong(VORTELLE_SONG_PATH, TempoRule::show);
     auto t0 = std::chrono::steady_clock::now();
     Rendered r = renderSong(song);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -22,6 +22,9 @@ TEST(SoundtrackFigures, FullRenderMeetsItsTargets) {
     EXPECT_LE(f.truePeakDb, -1.0);
     EXPECT_GE(f.integratedLufs, -16.0);
     EXPECT_LE(f.integratedLufs, -12.0);
+    // The limiter holds its ceiling as a true peak, and the loudness lands on the song's target.
+    EXPECT_LE(f.truePeakDb, song.master.ceiling + 1e-3);
+    EXPECT_NEAR(f.integratedLufs, song.master.target, loudnessTolerance);
     EXPECT_GT(f.durationSeconds, 153.6);
     EXPECT_LT(f.durationSeconds, 154.0);
     ASSERT_EQ(f.sections.size(), 10u);

@@ -204,9 +204,13 @@ TEST_F(StageTest, ARunInPiecesPaintsWhatAWholeRunPaints) {
     // Slot 1 starts from slot 0's leftover, so a piece must carry the step history over.
     const Bytes stream = Bytes{2, 0, 1} + fill(200, 0, 0) + Bytes{3, 0, 1} + Bytes{15, 0, 0, 16, 'H', 'I', 0} +
                          fill(0, 0, 50) + Bytes{2, 0, 2} + fill(1, 2, 3);
+    // Both runs start from the same leftovers (a program's first step starts from what was there).
+    const size_t history = 8 * 64 * 64 * 4;
+    std::memset(texMemory.stepHistory, 0x5A, history);
     buildFrom(stream, 3);
     const Bytes whole[3] = {textureBytes(0), textureBytes(1), textureBytes(2)};
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
+    std::memset(texMemory.stepHistory, 0x5A, history);
     TexStageRun run;
     ASSERT_TRUE(beginTexturePrograms(showTables.textures.data(), showTables.textures.size(), UINT32_MAX, run));
     EXPECT_EQ(run.total, 3u);

@@ -14,6 +14,10 @@ const char* const TEMPLATE = R"SHOW(# A first show: a lit, textured torus over a
 # on bar 4. Build and play it:
 #   showc build main.show -o tables --werror
 #   vortelle --show tables
+# It plays to vortelle.ogg from the --show directory, else the current directory, else beside the
+# player. For a soundtrack of its own, write a song (docs/song-language.md) and give its render:
+#   synth render song.song -o song.ogg
+#   vortelle --show tables --soundtrack song.ogg
 # Bars and beats count from 0 (480 ms a beat, 4 beats a bar) and every show lasts 154 s. The ground
 # lies at y=1w: y grows downwards, so the cameras look from negative y.
 
@@ -109,7 +113,13 @@ int commandNew(int argc, char** argv) {
         std::fprintf(stderr, "showc new: %s\n", error.c_str());
         return 1;
     }
+    const std::string tables = (dir / "tables").string(), song = (dir / "song").string();
     std::printf("wrote %s\nnext:\n  showc build %s -o %s --werror\n  vortelle --show %s\n", path.c_str(),
-                path.c_str(), (dir / "tables").string().c_str(), (dir / "tables").string().c_str());
+                path.c_str(), tables.c_str(), tables.c_str());
+    // The song stays out of the tables directory, which showc build keeps to tables alone.
+    std::printf("soundtrack: vortelle.ogg from %s, else the current directory, else beside the player;\n"
+                "for one of its own, write %s.song (docs/song-language.md), then\n  synth render %s.song -o %s.ogg\n"
+                "  vortelle --show %s --soundtrack %s.ogg\n",
+                tables.c_str(), song.c_str(), song.c_str(), song.c_str(), tables.c_str(), song.c_str());
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "commands.h"
 #include "content/showlang/show_reference.h"
-#include "content/showlang/show_suggest.h"
+#include "content/suggest.h"
 
 int commandReference(int argc, char** argv) {
     if (argc > 2) {
@@ -20,7 +20,7 @@ int commandReference(int argc, char** argv) {
     }
     const std::string entry = showlang::referenceEntry(argv[1]);
     if (entry.empty()) {
-        const std::string hint = showlang::didYouMean(argv[1], showlang::referenceNames());
+        const std::string hint = suggest::didYouMean(argv[1], showlang::referenceNames());
         std::fprintf(stderr, "showc reference: no entry named '%s'%s\n", argv[1], hint.c_str());
         return 2;
     }

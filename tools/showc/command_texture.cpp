@@ -18,7 +18,7 @@
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"
 #include "content/showlang/show_printer.h"
-#include "content/showlang/show_suggest.h"
+#include "content/suggest.h"
 #include "platform/file_write.h"
 #include "platform/image_write.h"
 #include "texgen/texture_programs.h"
@@ -147,7 +147,7 @@ int loadSource(const Options& o, Run& run) {
         run.wholeShow = true;
         return 0;
     }
-    return bad("no texture '" + o.textureName + "' in " + o.input + showlang::didYouMean(o.textureName, names));
+    return bad("no texture '" + o.textureName + "' in " + o.input + suggest::didYouMean(o.textureName, names));
 }
 
 int loadTables(const Options& o, Run& run) {

@@ -1,4 +1,4 @@
-// The master effects: a tempo-synced ping-pong delay, a reverb and a look-ahead limiter.
+// The master effects: a tempo-synced ping-pong delay, a reverb and a look-ahead true-peak limiter.
 // Each works on whole buffers, in place or into the given outputs.
 #pragma once
 #include <cstdint>
@@ -28,9 +28,10 @@ struct ReverbSettings {
 // adds the wet stereo signal into `out`.
 void reverb(const std::vector<float>& in, const ReverbSettings& settings, StereoBus& out);
 
-// Brings every sample under `ceiling` (linear) with a look-ahead of ~1.5 ms and a smooth release,
-// so loud hits are turned down without distortion. The output is delayed by nothing: the look-ahead
-// is compensated.
+// Brings the true peak (interSamplePeaks, 4x oversampled) under `ceiling` (linear) with a look-ahead
+// of ~1.5 ms and a smooth release, so loud hits are turned down without distortion and the peaks
+// between samples, which a decoder or a converter reconstructs, stay under it too. The output is
+// delayed by nothing: the look-ahead is compensated.
 void limit(StereoBus& bus, double ceiling, double releaseSeconds = 0.12);
 
 }  // namespace synth

@@ -12,15 +12,17 @@
 
 namespace synth {
 
-// Ogg Vorbis, stereo 44.1 kHz, variable bit rate at the given quality (-0.1 .. 1). Returns an error
-// message, empty on success.
-std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, float quality = 0.5f);
+// Ogg Vorbis, stereo 44.1 kHz, variable bit rate at the given quality (-0.1 .. 1), with `title` as
+// its TITLE tag (none when empty). Returns an error message, empty on success.
+std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, const std::string& title = {},
+                      float quality = 0.5f);
 
 // 16-bit PCM WAV, with seeded triangular dither so that quiet tails fade smoothly.
 std::vector<uint8_t> encodeWav(const StereoBus& audio);
 
 // Encode and write; the error names the file and the reason ("cannot write a.ogg: File too large").
-std::string writeOgg(const StereoBus& audio, const std::string& path, float quality = 0.5f);
+std::string writeOgg(const StereoBus& audio, const std::string& path, const std::string& title = {},
+                     float quality = 0.5f);
 std::string writeWav(const StereoBus& audio, const std::string& path);
 
 // A sample as both encoders take it, full scale ±1. A mix is finite and under its ceiling, but the

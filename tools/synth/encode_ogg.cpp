@@ -50,13 +50,13 @@ void drainBlocks(VorbisEncoder& e, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, float quality) {
+std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, const std::string& title, float quality) {
     bytes.clear();
     VorbisEncoder e;
     vorbis_info_init(&e.info);
     vorbis_comment_init(&e.comment);
     if (vorbis_encode_init_vbr(&e.info, 2, 44100, quality) != 0) return "the Vorbis encoder refused its settings";
-    vorbis_comment_add_tag(&e.comment, "TITLE", "Vortelle");
+    if (!title.empty()) vorbis_comment_add_tag(&e.comment, "TITLE", title.c_str());
     vorbis_analysis_init(&e.dsp, &e.info);
     vorbis_block_init(&e.dsp, &e.block);
     // A fixed serial number: the same song gives the same file.
@@ -87,9 +87,9 @@ std::string encodeOgg(const StereoBus& audio, std::vector<uint8_t>& bytes, float
     return {};
 }
 
-std::string writeOgg(const StereoBus& audio, const std::string& path, float quality) {
+std::string writeOgg(const StereoBus& audio, const std::string& path, const std::string& title, float quality) {
     std::vector<uint8_t> bytes;
-    std::string error = encodeOgg(audio, bytes, quality);
+    std::string error = encodeOgg(audio, bytes, title, quality);
     if (error.empty()) writeWholeFile(path, bytes.data(), bytes.size(), error);
     return error;
 }

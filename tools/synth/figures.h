@@ -8,15 +8,18 @@
 
 namespace synth {
 
+// Levels in dBFS and LUFS; silentLevel (loudness.h) where there is nothing to measure.
 struct SectionFigure {
     std::string name;
     int firstBar = 0, endBar = 0;
     double lufs = 0;
-    double peakDb = 0;
+    double samplePeakDb = 0;  // the highest sample
+    double truePeakDb = 0;    // the highest point between samples too (interSamplePeaks)
 };
 
 struct Figures {
     double durationSeconds = 0;
+    double samplePeakDb = 0;
     double truePeakDb = 0;
     double integratedLufs = 0;
     double renderSeconds = 0;

@@ -8,7 +8,7 @@
 
 namespace synth {
 
-double gainToDb(double gain) { return gain > 1e-10 ? 20.0 * std::log10(gain) : -200.0; }
+double gainToDb(double gain) { return gain > 1e-10 ? 20.0 * std::log10(gain) : silentLevel; }
 double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
 namespace {
@@ -67,13 +67,13 @@ std::vector<double> segmentEnergies(const StereoBus& bus, size_t first, size_t l
     return out;
 }
 
-double energyToLufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : -200.0; }
+double energyToLufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : silentLevel; }
 
 }  // namespace
 
 double integratedLoudness(const StereoBus& bus, size_t first, size_t last) {
     last = std::min(last, bus.size());
-    if (first >= last) return -200.0;
+    if (first >= last) return silentLevel;
     std::vector<double> seg = segmentEnergies(bus, first, last);
     const double blockSamples = 4.0 * segmentSeconds * sampleRate;
     std::vector<double> blocks;
@@ -89,7 +89,7 @@ double integratedLoudness(const StereoBus& bus, size_t first, size_t last) {
         return count ? sum / double(count) : 0.0;
     };
     double absolute = gatedMean(-70.0);
-    if (absolute <= 0) return -200.0;
+    if (absolute <= 0) return silentLevel;
     return energyToLufs(gatedMean(std::max(-70.0, energyToLufs(absolute) - 10.0)));
 }
 
@@ -97,10 +97,13 @@ namespace {
 
 constexpr int phases = 4;
 constexpr int tapsPerPhase = 16;
+constexpr size_t tapsBefore = tapsPerPhase / 2 - 1;  // input samples before the interval's start
+
+using InterpolationTable = std::array<std::array<float, tapsPerPhase>, phases>;
 
 // Windowed-sinc interpolator: row p gives the sample at offset p/4 between input samples.
-std::array<std::array<double, tapsPerPhase>, phases> interpolationTable() {
-    std::array<std::array<double, tapsPerPhase>, phases> table{};
+InterpolationTable interpolationTable() {
+    InterpolationTable table{};
     const double half = tapsPerPhase / 2.0;
     for (int p = 0; p < phases; ++p) {
         for (int k = 0; k < tapsPerPhase; ++k) {
@@ -108,32 +111,50 @@ std::array<std::array<double, tapsPerPhase>, phases> interpolationTable() {
             double sinc = x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
             double w = (x + half) / (2.0 * half);                        // 0..1 across the window
             double window = 0.42 - 0.5 * std::cos(2 * std::numbers::pi * w) + 0.08 * std::cos(4 * std::numbers::pi * w);
-            table[p][k] = sinc * window;
+            table[p][k] = float(sinc * window);
         }
     }
     return table;
 }
 
-}  // namespace
+// The peaks of `lanes` intervals from `x`, which points at the first interval's start behind
+// tapsBefore samples. The lanes are a fixed count held in registers, so the loop over them vectorizes.
+constexpr size_t lanes = 8;
 
-double truePeakDb(const StereoBus& bus) {
-    static const auto table = interpolationTable();
-    double peak = 0;
-    for (const std::vector<float>* ch : {&bus.left, &bus.right}) {
-        const std::vector<float>& x = *ch;
-        const size_t n = x.size();
-        for (size_t i = 0; i < n; ++i) {
-            peak = std::max(peak, double(std::fabs(x[i])));
-            if (i + tapsPerPhase / 2 >= n || i + 1 < tapsPerPhase / 2) continue;
-            const float* base = &x[i + 1 - tapsPerPhase / 2];
-            for (int p = 1; p < phases; ++p) {
-                double acc = 0;
-                for (int k = 0; k < tapsPerPhase; ++k) acc += table[p][k] * base[k];
-                peak = std::max(peak, std::fabs(acc));
-            }
+void lanePeaks(const InterpolationTable& table, const float* x, float* peaks) {
+    float sum[phases][lanes] = {};
+    for (size_t k = 0; k < tapsPerPhase; ++k) {
+        for (size_t p = 1; p < phases; ++p) {
+            const float h = table[p][k];
+            for (size_t l = 0; l < lanes; ++l) sum[p][l] += h * x[k + l];
         }
     }
-    return gainToDb(peak);
+    for (size_t l = 0; l < lanes; ++l) {
+        float peak = std::max(peaks[l], std::fabs(x[tapsBefore + l]));
+        for (size_t p = 1; p < phases; ++p) peak = std::max(peak, std::fabs(sum[p][l]));
+        peaks[l] = peak;
+    }
+}
+
+}  // namespace
+
+std::vector<float> interSamplePeaks(const StereoBus& bus) {
+    static const InterpolationTable table = interpolationTable();
+    const size_t n = bus.size();
+    // Whole groups of lanes, with the silence after the bus in the padding and in the last group.
+    const size_t groups = (n + lanes - 1) / lanes;
+    std::vector<float> peaks(groups * lanes, 0.0f), padded(groups * lanes + tapsPerPhase, 0.0f);
+    for (const std::vector<float>* channel : {&bus.left, &bus.right}) {
+        std::copy(channel->begin(), channel->end(), padded.begin() + ptrdiff_t(tapsBefore));
+        for (size_t g = 0; g < groups; ++g) lanePeaks(table, &padded[g * lanes], &peaks[g * lanes]);
+    }
+    peaks.resize(n);
+    return peaks;
+}
+
+double truePeakDb(const StereoBus& bus) {
+    const std::vector<float> peaks = interSamplePeaks(bus);
+    return gainToDb(peaks.empty() ? 0.0 : double(*std::max_element(peaks.begin(), peaks.end())));
 }
 
 double samplePeakDb(const StereoBus& bus) {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <variant>
 
+#include "content/suggest.h"
+
 namespace synth {
 
 namespace {
@@ -66,7 +68,7 @@ std::string setChoice(E& out, std::string_view value, const std::array<const cha
     }
     std::string msg = "expected one of:";
     for (const char* n : names) msg += std::string(" ") + n;
-    return msg;
+    return msg + ", " + suggest::foundSuggesting(value, std::vector<std::string>(names.begin(), names.end()));
 }
 
 // Written so that NaN, which from_chars reads from "nan", lies outside every range.
@@ -87,6 +89,13 @@ std::string setNumber(double& out, std::string_view value, double lo, double hi)
 }
 
 template <class Owner, size_t N>
+std::vector<std::string> namesOf(const ParamRow<Owner> (&rows)[N]) {
+    std::vector<std::string> out;
+    for (const ParamRow<Owner>& row : rows) out.emplace_back(row.name);
+    return out;
+}
+
+template <class Owner, size_t N>
 std::string setParam(Owner& owner, const ParamRow<Owner> (&rows)[N], std::string_view name,
                      std::string_view value) {
     for (const ParamRow<Owner>& row : rows) {
@@ -102,7 +111,7 @@ std::string setParam(Owner& owner, const ParamRow<Owner> (&rows)[N], std::string
         };
         return std::visit(Visitor{owner, row, value}, row.field);
     }
-    return "unknown parameter '" + std::string(name) + "'";
+    return "unknown parameter '" + std::string(name) + "'" + suggest::didYouMean(name, namesOf(rows));
 }
 
 // Each kind is written in the song language's own words, so a preset reads like an instrument block.
@@ -160,15 +169,11 @@ bool applyPreset(Instrument& instrument, std::string_view kind) {
     return false;
 }
 
-std::string instrumentParamNames() {
-    std::string out;
-    for (const auto& row : instrumentRows) out += std::string(out.empty() ? "" : " ") + std::string(row.name);
-    return out;
-}
+std::vector<std::string> instrumentParamNames() { return namesOf(instrumentRows); }
 
-std::string presetNames() {
-    std::string out;
-    for (const auto& p : presets) out += std::string(out.empty() ? "" : " ") + std::string(p.kind);
+std::vector<std::string> presetNames() {
+    std::vector<std::string> out;
+    for (const Preset& p : presets) out.emplace_back(p.kind);
     return out;
 }
 

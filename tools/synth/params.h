@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "instrument.h"
 
@@ -36,7 +37,7 @@ std::string checkInstrumentValue(std::string_view name, double value);
 bool applyPreset(Instrument& instrument, std::string_view kind);
 
 // Names for the documentation and for error messages.
-std::string instrumentParamNames();
-std::string presetNames();
+std::vector<std::string> instrumentParamNames();
+std::vector<std::string> presetNames();
 
 }  // namespace synth

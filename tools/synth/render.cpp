@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "effects.h"
 #include "loudness.h"
@@ -172,26 +173,66 @@ void fadeEnds(StereoBus& bus, size_t fadeIn, size_t fadeOut) {
     }
 }
 
-// Brings the mix to the loudness target, then limits. The limiter takes off a little loudness, so
-// the gain is corrected once from the limited result.
-double master(const Song& song, StereoBus& mix) {
+constexpr double loudnessAim = 0.05;  // LU from the target: close enough to stop correcting
+constexpr int maxLoudnessPasses = 6;
+constexpr double maxGainStepDb = 12;
+
+// One try at the master's gain: the mix at `gainDb` through the limiter into `out`.
+struct Try {
+    double gainDb, lufs;
+};
+
+Try limitedAt(const StereoBus& mix, double gainDb, double ceiling, StereoBus& out) {
+    out = mix;
+    scale(out, dbToGain(gainDb));
+    limit(out, ceiling);
+    return {gainDb, integratedLoudness(out)};
+}
+
+// The gain of the next try: where the line through the last two tries meets the target (the limiter
+// gives back less than each dB it is given, the less the harder it works), or the whole miss after
+// the first try; never more than 12 dB at a time, since a ceiling too low for the target flattens
+// that line.
+double nextGain(const Try& last, const Try* before, double target) {
+    double slope = 1.0;
+    if (before && std::fabs(last.gainDb - before->gainDb) > 1e-6) {
+        slope = std::clamp((last.lufs - before->lufs) / (last.gainDb - before->gainDb), 0.05, 1.0);
+    }
+    return last.gainDb + std::clamp((target - last.lufs) / slope, -maxGainStepDb, maxGainStepDb);
+}
+
+// Brings the mix to the loudness target through the limiter. The limiter takes off loudness where it
+// works, and more the lower its ceiling, so the result is measured and the gain corrected until the
+// limited mix lands on the target (render is offline: a few passes are affordable). A ceiling that
+// leaves no room for the target keeps the closest try. The ends are faded first, so what is
+// measured is what is written.
+Try master(const Song& song, StereoBus& mix) {
     const Master& m = song.master;
     masterHighpass(mix, m.highpass);
-    double gainDb = m.gain;
+    fadeEnds(mix, size_t(0.005 * sampleRate), size_t(std::max(0.01, song.tail * 0.8) * sampleRate));
     const double ceiling = dbToGain(m.ceiling);
-    StereoBus limited = mix;
-    scale(limited, dbToGain(gainDb));
-    limit(limited, ceiling);
-    if (m.target < 0) {
-        for (int pass = 0; pass < 2; ++pass) {
-            gainDb += m.target - integratedLoudness(limited);
-            limited = mix;
-            scale(limited, dbToGain(gainDb));
-            limit(limited, ceiling);
-        }
+    const double unlimited = integratedLoudness(mix);
+    StereoBus limited;
+    if (m.target >= 0 || unlimited <= silentLevel) {
+        const Try only = limitedAt(mix, m.gain, ceiling, limited);
+        mix = std::move(limited);
+        return only;
     }
-    mix = std::move(limited);
-    return gainDb;
+    StereoBus best;
+    Try bestTry{0, silentLevel}, last{0, 0};
+    double gainDb = m.target - unlimited;  // exact where the limiter does not touch the mix
+    for (int pass = 0; pass < maxLoudnessPasses; ++pass) {
+        const Try now = limitedAt(mix, gainDb, ceiling, limited);
+        if (pass == 0 || std::fabs(now.lufs - m.target) < std::fabs(bestTry.lufs - m.target)) {
+            std::swap(best, limited);
+            bestTry = now;
+        }
+        if (std::fabs(now.lufs - m.target) <= loudnessAim) break;
+        gainDb = nextGain(now, pass > 0 ? &last : nullptr, m.target);
+        last = now;
+    }
+    mix = std::move(best);
+    return bestTry;
 }
 
 }  // namespace
@@ -201,9 +242,10 @@ Rendered renderSong(const Song& song) {
     MixBuses mix(size_t(clock.totalSamples(song.tail)));
     renderInstruments(song, clock, mix);
     applyEffects(song, clock, mix);
+    const Try mastered = master(song, mix.dry);
     Rendered out;
-    out.preLimiterGainDb = master(song, mix.dry);
-    fadeEnds(mix.dry, size_t(0.005 * sampleRate), size_t(std::max(0.01, song.tail * 0.8) * sampleRate));
+    out.preLimiterGainDb = mastered.gainDb;
+    out.loudnessLufs = mastered.lufs;
     out.audio = std::move(mix.dry);
     return out;
 }

@@ -8,9 +8,13 @@
 
 namespace synth {
 
+// How near a render lands to its loudness target (LU), unless its ceiling leaves no room for it.
+inline constexpr double loudnessTolerance = 0.5;
+
 struct Rendered {
     StereoBus audio;
     double preLimiterGainDb = 0;  // gain the loudness target applied before the limiter
+    double loudnessLufs = 0;      // integrated loudness of `audio` (silentLevel for silence)
 };
 
 Rendered renderSong(const Song& song);

@@ -33,6 +33,7 @@ struct ArrangeEntry {
     int endBar = 1;
     std::vector<int> patterns;  // indices into Song::patterns
     int line = 0;
+    int endColumn = 0;          // where the bar that ends the entry is written, for messages
 };
 
 enum class AutoTarget : uint8_t { cutoff, volume, resonance, reverb };
@@ -57,6 +58,7 @@ struct Section {
 };
 
 struct Song {
+    std::string title;        // the Ogg's TITLE: the 'title' line, else the file's name without extension
     double bpm = 0;           // 0 until a tempo line; the renderer then uses the show's tempo
     int beatsPerBar = 0;
     int stepsPerBar = 16;

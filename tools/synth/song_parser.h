@@ -14,6 +14,8 @@ namespace synth {
 // into a loop or a size is bounded by it, so a song text can never ask for more work or memory than
 // such a song needs; larger values are refused with their line.
 inline constexpr double maxSongSeconds = showTempo::showEndMs / 1000.0;
+// Bars and tail together, as the renderer counts them: a song of this many samples ends on the show's end.
+inline constexpr int64_t maxSongSamples = int64_t(showTempo::showEndMs) * int64_t(sampleRate) / 1000;
 inline constexpr double minTempo = 20, maxTempo = 400;  // beats per minute
 inline constexpr int maxBeatsPerBar = 16;
 inline constexpr int maxStepsPerBar = 64;
@@ -35,8 +37,13 @@ struct SongError : std::runtime_error {
     SongError(int line_, int column_, const std::string& message);
 };
 
-Song parseSong(std::string_view text);
-// Reads and parses a file; errors carry the path in their message.
-Song loadSong(const std::string& path);
+// Whether the song must keep the show's tempo (the soundtrack, so that its bars land on the show's) or
+// may take any (--free-tempo, and songs that are not the show's).
+enum class TempoRule { any, show };
+
+Song parseSong(std::string_view text, TempoRule tempo = TempoRule::any);
+// Reads and parses a file; errors carry the path in their message. A song without a 'title' line
+// takes the file's name without its extension.
+Song loadSong(const std::string& path, TempoRule tempo = TempoRule::any);
 
 }  // namespace synth

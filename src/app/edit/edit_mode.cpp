@@ -47,16 +47,16 @@ void pumpMessages() {
     }
 }
 
-// The soundtrack follows the show clock: it plays only while the show plays at full speed, and is
-// moved when the picture jumps.
+// The soundtrack follows the show clock: it plays only while the show plays at full speed where the
+// soundtrack has sound, and is moved when the picture jumps.
 void followWithSoundtrack(bool jumped) {
     const audio::Stream s = shell.soundtrackStream;
-    const bool wanted = editClock.playing && editClock.speed == 1.0;
+    const bool wanted = editClock.playing && editClock.speed == 1.0 && soundtrackHasSoundAt(editClock.showMs);
     if (!wanted) {
         if (audio::channelPlaying(s)) audio::channelPause(s);
         return;
     }
-    if (!audio::channelPlaying(s)) audio::channelPlayFrom(s, editClock.showMs / 1000.0);
+    if (!audio::channelPlaying(s)) playSoundtrackFrom(editClock.showMs / 1000.0);
     else if (jumped) audio::channelSetPosition(s, editClock.showMs / 1000.0);
 }
 
@@ -105,10 +105,10 @@ std::string defaultEditSource(const char* executablePath) {
     return {};
 }
 
-int runEditMode(const EditOptions& options, const char* executablePath) {
+int runEditMode(const EditOptions& options) {
     if (!openEditSource(options.source)) return 2;
-    openSoundtrack(executablePath);
-    loadWaveform(findSoundtrack(executablePath));
+    openSoundtrack(options.soundtrack);
+    loadWaveform(findSoundtrack(options.soundtrack));
     camera.cameraState = INITIAL_CAMERA;
     if (!os::init(os::Video::Sdl)) {
         std::fprintf(stderr, "vortelle: no display available for --edit (run it under a desktop or Xvfb)\n");
@@ -122,6 +122,7 @@ int runEditMode(const EditOptions& options, const char* executablePath) {
     }
     auto last = std::chrono::steady_clock::now();
     double lastShown = editClock.showMs;
+    bool announced = false;  // told how to use the mode, once its first frame is up
     while (!quitRequested) {
         pumpMessages();
         if (quitRequested) break;
@@ -135,9 +136,10 @@ int runEditMode(const EditOptions& options, const char* executablePath) {
         followWithSoundtrack(std::abs(editClock.showMs - expected) > 50.0);
         lastShown = editClock.showMs;
         drawEditFrame();
-        if (frame.framesRendered == 1)
+        if (!announced)
             std::fprintf(stderr, "vortelle: authoring %s; save it to see a change, close the window to leave\n",
                          editSource.path.c_str());
+        announced = true;
     }
     audio::channelPause(shell.soundtrackStream);
     overlay::stop();

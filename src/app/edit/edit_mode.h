@@ -3,10 +3,13 @@
 #pragma once
 #include <string>
 
+#include "app/soundtrack.h"
+
 struct EditOptions {
     std::string source;  // the show's main source file
     int width = 1280;    // window and back-buffer size
     int height = 720;
+    SoundtrackSource soundtrack;
 };
 
 // The source `--edit` opens without an argument: content/show/main.show of the checkout the player
@@ -14,4 +17,4 @@ struct EditOptions {
 std::string defaultEditSource(const char* executablePath);
 // Runs the mode until the window is closed (or Ctrl-C / SIGTERM); returns the exit code: 2 when the
 // source does not build at the start, 1 when there is no display.
-int runEditMode(const EditOptions& options, const char* executablePath);
+int runEditMode(const EditOptions& options);

@@ -1,8 +1,8 @@
 #include "content/showlang/show_parse_context.h"
 
 #include "content/showlang/show_names.h"
-#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
+#include "content/suggest.h"
 #include "scene/texture_slots.h"
 #include "sequence/paths.h"
 #include "texgen/texture_programs.h"
@@ -99,7 +99,7 @@ int ParseContext::nameOrNumber(const Token& t, const Line& l, const NameTable& n
         if (v < 0) {
             std::string list;
             for (int i = 0; i < names.count; ++i) list += std::string(i ? ", " : "") + names.names[i];
-            fail(at(l, t), "expected " + what + " (" + list + "), " + foundSuggesting(t.text, namesOf(names)));
+            fail(at(l, t), "expected " + what + " (" + list + "), " + suggest::foundSuggesting(t.text, namesOf(names)));
         }
         return v;
     }
@@ -116,7 +116,7 @@ int ParseContext::resolve(const NameMap& names, const Token& t, const Line& l, i
             if (b != builtins->end()) return b->second;
         }
         fail(at(l, t), "expected " + what + ", found '" + t.text + "', which is not declared" +
-                           didYouMean(t.text, namesOf(names, builtins)));
+                           suggest::didYouMean(t.text, namesOf(names, builtins)));
     }
     return intToken(t, l, 0, max, what + " or a number 0-" + std::to_string(max));
 }

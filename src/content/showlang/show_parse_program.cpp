@@ -4,8 +4,8 @@
 
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
-#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
+#include "content/suggest.h"
 #include "content/tempo.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
@@ -80,8 +80,8 @@ void ParseContext::parseTextureHeader(Texture& t, const Line& l) {
         } else {
             fail(a.where, "expected size=PIXELS, mode=texture|target|none, spare or stepcount=0, found '" +
                               (a.key.empty() ? std::string() : a.key + "=") + a.values[0].text + "'" +
-                              (a.key.empty() ? didYouMean(a.values[0].text, {"spare"})
-                                             : didYouMean(a.key, {"size", "mode", "stepcount"})));
+                              (a.key.empty() ? suggest::didYouMean(a.values[0].text, {"spare"})
+                                             : suggest::didYouMean(a.key, {"size", "mode", "stepcount"})));
         }
     }
 }
@@ -106,7 +106,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
         fail(at(l, i), "expected a texture operator like FillRct");
     int op = opcodeByName(l.tokens[i].text);
     if (op < 0)
-        fail(at(l, i), "expected a texture operator like FillRct or op52, " + foundSuggesting(l.tokens[i].text, opcodeNames()));
+        fail(at(l, i), "expected a texture operator like FillRct or op52, " + suggest::foundSuggesting(l.tokens[i].text, opcodeNames()));
     TexInstruction ins;
     ins.opcode = static_cast<uint8_t>(op);
     ins.where = at(l, 0);
@@ -139,7 +139,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
                     if (info.text) keys += ", text";
                     fail(a.where, "unknown operand '" + a.key + "' for " + l.tokens[i].text +
                                       (keys.empty() ? " (it has no named operands)" : " (expected " + keys + ")") +
-                                      didYouMean(a.key, namesInList(keys)));
+                                      suggest::didYouMean(a.key, suggest::namesInList(keys)));
                 }
                 if (a.values.size() != 1) fail(a.where, "expected one value after '" + a.key + "='");
             } else {
@@ -198,7 +198,7 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
     int code = commandCodeByName(word.c_str());
     if (code < 0 && word.size() > 3 && word.compare(0, 3, "cmd") == 0) code = parseDecimal(word.substr(3));
     if (code < 0 || code > 255)
-        fail(at(l, i), "expected a timeline command like SetScn or cmd13, " + foundSuggesting(word, commandNames()));
+        fail(at(l, i), "expected a timeline command like SetScn or cmd13, " + suggest::foundSuggesting(word, commandNames()));
     c.kind = static_cast<uint8_t>(code);
     size_t argsEnd = l.tokens.size();
     for (size_t k = i + 1; k < l.tokens.size(); ++k)
@@ -244,7 +244,7 @@ void ParseContext::parseCommand(Command& c, const Line& l, size_t i) {
                 std::string keys;
                 for (int k = 0; k < named; ++k) keys += std::string(info->operands[k]) + ", ";
                 fail(a.where, "unknown operand '" + a.key + "' for " + word + " (expected " + keys + "op1 ... op6)" +
-                                  didYouMean(a.key, namesInList(keys)));
+                                  suggest::didYouMean(a.key, suggest::namesInList(keys)));
             }
         }
         OperandKind kind = operandKind(info->operands[slot]);
@@ -326,7 +326,7 @@ int64_t ParseContext::parseTimeTokens(const Line& l, size_t from, size_t to, boo
         bool beat = duration ? (unit == "beat" || unit == "beats") : unit == "beat";
         if ((!bar && !beat) || (bar && (barSeen || beatSeen)) || (beat && beatSeen))
             fail(at(l, unitAt), std::string("expected ") + form + ", " +
-                                    foundSuggesting(unit, duration ? std::vector<std::string>{"bars", "beats"}
+                                    suggest::foundSuggesting(unit, duration ? std::vector<std::string>{"bars", "beats"}
                                                                    : std::vector<std::string>{"bar", "beat"}));
         double v = number(numberAt);
         if (bar && v != std::floor(v)) fail(at(l, numberAt), "expected a whole number of bars" + found(numberAt));

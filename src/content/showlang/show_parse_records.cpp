@@ -4,8 +4,8 @@
 
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
-#include "content/showlang/show_suggest.h"
 #include "content/showlang/show_units.h"
+#include "content/suggest.h"
 #include "mesh/modifier_kinds.h"
 
 namespace showlang {
@@ -26,7 +26,7 @@ void requireKey(const Arg& a, const char* what) {
 
 [[noreturn]] void unknownKey(const Arg& a, const std::string& what, const std::string& keys) {
     throw ParseError{a.where, "unknown setting '" + a.key + "' for " + what + " (expected " + keys + ")" +
-                                  didYouMean(a.key, namesInList(keys))};
+                                  suggest::didYouMean(a.key, suggest::namesInList(keys))};
 }
 
 const NameTable LINK_MODE_NAMES = [] {
@@ -56,7 +56,7 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
             if (SHAPE_TRAITS[s].name && shapeToken.text == SHAPE_TRAITS[s].name) shape = s;
             if (SHAPE_TRAITS[s].name) names.push_back(SHAPE_TRAITS[s].name);
         }
-        if (shape < 0) fail(at(l, 2), "expected a shape name like SHAPE_TORUS, " + foundSuggesting(shapeToken.text, names));
+        if (shape < 0) fail(at(l, 2), "expected a shape name like SHAPE_TORUS, " + suggest::foundSuggesting(shapeToken.text, names));
     } else {
         shape = intToken(shapeToken, l, 0, 255, "a shape name or a shape code 0-255");
     }
@@ -129,7 +129,7 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
     if (kind < 0) {
         std::vector<std::string> names;
         for (int k = 0; k < MODIFIER_KIND_COUNT; ++k) names.push_back(MODIFIER_KINDS[k].name);
-        fail(at(l, 1), "expected a modifier kind like SwirlY or Kind68, " + foundSuggesting(l.tokens[1].text, names));
+        fail(at(l, 1), "expected a modifier kind like SwirlY or Kind68, " + suggest::foundSuggesting(l.tokens[1].text, names));
     }
     Modifier m;
     m.kind = static_cast<uint8_t>(kind);

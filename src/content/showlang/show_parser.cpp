@@ -8,7 +8,7 @@
 #include "content/showlang/show_lexer.h"
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_parse_context.h"
-#include "content/showlang/show_suggest.h"
+#include "content/suggest.h"
 #include "platform/file_read.h"
 #include "sequence/paths.h"
 
@@ -124,7 +124,7 @@ private:
                                        ": is its 'end' missing?");
                 } else if (block == Block::Scene && word != "mod") {
                     fail(at(l, 0), "expected object, mod or end inside " + openBlockName_ + ", " +
-                                       foundSuggesting(l.tokens[0].text, {"object", "mod", "end"}));
+                                       suggest::foundSuggesting(l.tokens[0].text, {"object", "mod", "end"}));
                 }
                 continue;
             }
@@ -154,7 +154,7 @@ private:
                 fail(at(l, 0), "'end' without a scene, texture, at or font block to close");
             } else {
                 fail(at(l, 0), "expected scene, material, preset, texture, path, at, font or include, " +
-                                   foundSuggesting(l.tokens[0].text, TOP_KEYWORDS));
+                                   suggest::foundSuggesting(l.tokens[0].text, TOP_KEYWORDS));
             }
             if (block != Block::Top) {
                 blockStart_ = opened;

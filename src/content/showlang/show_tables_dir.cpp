@@ -29,12 +29,13 @@ std::string tableNameList() {
     return list;
 }
 
-// Empty when the directory holds only regular table files; otherwise why it may not be written.
+// Empty when the directory holds only regular table files (and perhaps the show's soundtrack);
+// otherwise why it may not be written.
 std::string foreignEntry(const fs::path& dir) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isTableFileName(name))
+        if (!isTableFileName(name) && name != SOUNDTRACK_NAME)
             return "it holds " + name + ", which is not a table (" + tableNameList() + ")";
         if (!fs::is_regular_file(it->symlink_status()))
             return "it holds " + name + ", which is not a regular file";
@@ -60,7 +61,7 @@ SaveResult prepareDirectory(const fs::path& dir, std::string& error) {
     else why = foreignEntry(dir);
     if (why.empty()) return SaveResult::Saved;
     error = "will not write the tables into " + dir.string() + ": " + why +
-            "; give a new directory, an empty one, or one that holds only tables";
+            "; give a new directory, an empty one, or one that holds only tables (and its " + std::string(SOUNDTRACK_NAME) + ")";
     return SaveResult::Refused;
 }
 

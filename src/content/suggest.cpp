@@ -1,9 +1,9 @@
-#include "content/showlang/show_suggest.h"
+#include "content/suggest.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace showlang {
+namespace suggest {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::string foundSuggesting(std::string_view found, const std::vector<std::strin
     return "found '" + std::string(found) + "'" + didYouMean(found, names);
 }
 
-}  // namespace showlang
+}  // namespace suggest

@@ -1,11 +1,12 @@
 // "Did you mean": the nearest names to a misspelt word, shared by every error that names what it
-// found instead of a keyword, operator, command, modifier, setting or declared name.
+// found instead of a keyword, operator, command, modifier, setting or declared name, in the show
+// language and in the song language alike (the synthesizer takes it from here with the tempo).
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace showlang {
+namespace suggest {
 
 // Edits (insert, delete, replace one character) between two words, letters compared without case.
 int editDistance(std::string_view a, std::string_view b);
@@ -20,4 +21,4 @@ std::vector<std::string> namesInList(std::string_view commaSeparated);
 // "found 'X'" followed by didYouMean.
 std::string foundSuggesting(std::string_view found, const std::vector<std::string>& names);
 
-}  // namespace showlang
+}  // namespace suggest
