@@ -218,9 +218,12 @@ def check_show_url(browser, address, work):
     native = subprocess.run([os.path.join(BUILD, 'vortelle'), '--show', broken, '--render',
                              os.path.join(work, 'x.png'), '--time', '1'], capture_output=True, text=True)
     expected = native.stderr.strip().replace(broken, 'test-shows/broken')
-    _, messages = page_frame(browser, address, 'show=test-shows/broken&time=1')
-    check(native.returncode == 2 and expected in messages,
-          '?show=URL with a truncated table says what the native player says: %s' % (messages or ['nothing']))
+    _, messages = page_frame(browser, address, 'show=test-shows/broken')
+    browser.screenshot(os.path.join(SHOTS, 'show-url-broken.png'))
+    shown = browser.evaluate("document.querySelector('#start pre.failure')?.textContent || ''")
+    check(native.returncode == 2 and expected in messages and expected in shown,
+          '?show=URL with a truncated table says on the page what the native player says: %s' % (
+              messages or ['nothing']))
 
 
 def check_playing(browser, address):
@@ -242,6 +245,10 @@ def check_playing(browser, address):
                             "document.querySelector('#start select').selectedOptions[0].text")
     print('        %.1f frames a second in headless Chromium (SwiftShader) at %s' % (fps, size), flush=True)
     check(frames > 0, 'the show plays (%d frames in 6 s)' % frames)
+    stats = browser.evaluate('vortelle.lastStats') or ''
+    drift = stats.split('audio drift ')[1].split(' ms')[0] if 'audio drift ' in stats else None
+    check(browser.evaluate('vortelle.soundtrackPlaying()') and drift is not None and abs(float(drift)) < 100,
+          'the soundtrack plays and the show keeps with it (drift %s ms)' % drift)
     browser.screenshot(os.path.join(SHOTS, 'walk-3-playing.png'))
     browser.press_key()
     browser.wait_for("vortelle.state === 'start screen'", timeout=30)

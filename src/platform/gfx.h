@@ -3,8 +3,9 @@
 // What the engine relies on from each operation is written beside it. States are stored by the
 // numeric codes of gfx_codes.h and resolved when something is drawn, so setting a state costs an
 // array write. Two back ends sit behind this front end:
-//   - GL: OpenGL 3.3 core through libepoxy, on an os window or offscreen; the back buffer is a
-//     framebuffer object of the chosen size, row 0 at the top, presented scaled into the window.
+//   - GL: OpenGL 3.3 core through libepoxy (WebGL 2 in the browser), on an os window or offscreen;
+//     the back buffer is a framebuffer object of the chosen size, row 0 at the top, presented scaled
+//     into the window.
 //   - Null: no pixels at all; every call is stored and, when asked, logged, so tests can check the
 //     sequence of states an object sets without a GL context.
 // Every operation is valid in both; read-backs return zeros on the null back end.
