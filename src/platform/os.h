@@ -95,6 +95,8 @@ void runLoop(bool (*pass)(), void (*end)());
 // a pass may take as long as it needs; in the browser, which shows nothing (not even a progress bar)
 // until a pass returns, a long task stops after this long and goes on in the next pass.
 uint32_t passMilliseconds();
+// Replaces the platform's figure until the layer starts again (tests of a start in pieces).
+void setPassMillisecondsForTesting(uint32_t milliseconds);
 
 // Display modes of the primary display, smallest first (width, then height, then depth, then
 // refresh), as the original platform enumerated them. False after the last one.

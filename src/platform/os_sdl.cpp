@@ -36,6 +36,7 @@ struct OsState {
     EventHook hooks[MAX_EVENT_HOOKS] = {};
     int64_t clockOffset = 0;
     bool closeRequested = false;  // a quit event or an interrupt has been turned into a close
+    uint32_t passMilliseconds = 0;  // a pass of the main loop may take as long as it needs
     std::vector<SDL_Window*> retired;  // destroyed windows, hidden until shutdown
 };
 OsState s;
@@ -296,7 +297,9 @@ void runLoop(bool (*pass)(), void (*end)()) {
     end();
 }
 
-uint32_t passMilliseconds() { return 0; }
+uint32_t passMilliseconds() { return s.passMilliseconds; }
+
+void setPassMillisecondsForTesting(uint32_t milliseconds) { s.passMilliseconds = milliseconds; }
 
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;

@@ -38,12 +38,11 @@ struct OsState {
     double clockOffset = 0;
     bool (*pass)() = nullptr;  // the main loop run by the animation frames
     void (*end)() = nullptr;
+    // A long task stops after this long and goes on in the next pass, so that the page (and a
+    // progress bar) is drawn between them, a couple of times a 60 Hz display's frames.
+    uint32_t passMilliseconds = 30;
 };
 OsState s;
-
-// A pass should leave the browser this much of a 60 Hz frame's 16 ms and more: a long task goes on
-// in the next pass, so the page (and a progress bar) is drawn between them.
-constexpr uint32_t PASS_MILLISECONDS = 30;
 
 WindowRecord* find(Window w) {
     if (w <= 0 || w >= static_cast<int>(s.windows.size())) return nullptr;
@@ -274,7 +273,9 @@ void runLoop(bool (*pass)(), void (*end)()) {
     });
 }
 
-uint32_t passMilliseconds() { return PASS_MILLISECONDS; }
+uint32_t passMilliseconds() { return s.passMilliseconds; }
+
+void setPassMillisecondsForTesting(uint32_t milliseconds) { s.passMilliseconds = milliseconds; }
 
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;

@@ -7,9 +7,11 @@
 
 #include "app/settings_dialog.h"
 #include "fixture.h"
+#include "player/built_in_show.h"
 #include "app/show_start.h"
 #include "platform/dialog.h"
 #include "scene/texture_slots.h"
+#include "texgen/texture_stage.h"
 
 namespace {
 
@@ -92,6 +94,43 @@ TEST_F(ShellTest, TheLoopEndsAtTheFirstCheckAfterTheClockHasPassedTheShowLength)
     EXPECT_EQ(runMainLoop(), 0);
     EXPECT_EQ(frame.framesRendered, 1u);  // that frame was still drawn, then the loop stopped
     EXPECT_GT(director.showTime, SHOW_LENGTH_MS);
+}
+
+// Where a pass of the main loop must be short (the browser), Start leaves the texture stage to the
+// passes; the show then starts as a start at once starts it.
+TEST_F(ShellTest, AStartCarriedAcrossPassesEndsAsAStartAtOnce) {
+    const ShowTables tables = builtInTables();
+    std::vector<std::vector<uint8_t>> atOnce;
+    for (const uint32_t passMilliseconds : {0u, 1u}) {
+        resetEngine(gfx::Backend::Null);
+        os::setPassMillisecondsForTesting(passMilliseconds);
+        showTables = tables;
+        shell.skipDialog = true;
+        shell.displaySettings = DisplaySettings{64, 48, 1};
+        shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+        startWithSettings();
+        int passes = 0;
+        while (shell.starting && passes < 100000) {
+            EXPECT_EQ(shell.framesEnabled, 0) << "no frame before the textures are painted";
+            ASSERT_TRUE(mainLoopPass());
+            ++passes;
+        }
+        EXPECT_FALSE(shell.starting);
+        EXPECT_EQ(shell.framesEnabled, 1);
+        EXPECT_EQ(director.directorEnabled, 1);
+        EXPECT_EQ(scene.currentScene, 2);
+        EXPECT_TRUE(gfx::textureIsRenderTarget(textureSlots[TEX_FINAL_SLOT].texture)) << "the stage finished";
+        for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
+            const gfx::Texture t = textureSlots[slot].texture;
+            const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_READONLY);
+            const std::vector<uint8_t> bytes(r.bits, r.bits + gfx::textureSide(t) * r.pitch);
+            gfx::unlockTexture(t);
+            if (passMilliseconds == 0) atOnce.push_back(bytes);
+            else ASSERT_EQ(bytes, atOnce[static_cast<size_t>(slot)]) << "slot " << slot;
+        }
+        releaseDevice();
+    }
+    showTables = ShowTables{};  // the other tests start without a show
 }
 
 TEST_F(ShellTest, InitDeviceLeavesTheSlotsMatricesPresetsAndDefaultObject) {
