@@ -86,7 +86,7 @@ void HueBrt(uint8_t* bitmap, const int32_t* a) {
         mapChannels(bitmap, single);
         return;
     }
-    static uint8_t table[3 * 42 * 255 + 1];
+    uint8_t table[3 * 42 * 255 + 1];  // this call's: programs may run on several threads at once
     const int entries = (h0 + h1 + h2) / 6 * 255 + 1;
     const bool tabulate = static_cast<size_t>(entries) < pixelCount();
     if (tabulate)

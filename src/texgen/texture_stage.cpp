@@ -11,8 +11,8 @@
 #include "texgen/glyph_font.h"
 #include "texgen/texture_programs.h"
 
-TexGenState texgen;
-TexMemory texMemory;
+thread_local constinit TexGenState texgen;
+thread_local constinit TexMemory texMemory;
 
 namespace {
 

@@ -22,14 +22,16 @@ constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;   // bitmap store of the run
 constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;  // operators' work space
 constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;      // both stores are addressed from 4 MiB in
 
-// The stage's long-lived working blocks, allocated once for the whole run and never reset.
+// The stage's long-lived working blocks, allocated once for the whole run and never reset, on the
+// thread that runs the stage. Each thread that runs programs has its own step history and scratch
+// buffer: a worker of the stage gets blocks of its own for as long as it runs, and shares the font.
 struct TexMemory {
     uint8_t* captureImage = nullptr;   // the scene capture's pixels, sampled by the frame
     uint8_t* stepHistory = nullptr;    // 4 MiB into its block
     uint8_t* scratchBuffer = nullptr;  // 4 MiB into its block
     uint8_t* glyphFont = nullptr;
 };
-extern TexMemory texMemory;
+extern thread_local constinit TexMemory texMemory;
 
 // Allocates the four working blocks (once; later calls keep them), copies the built-in font and
 // gives slots 0-253 their capture side of 32. Exits with a message when memory runs out.
@@ -39,6 +41,7 @@ void allocateWorkBlocks();
 // value none. The slot becomes the current slot in every case.
 void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode);
 
+// The interpreter's state, one per thread that runs programs (the stage's own and its workers').
 struct TexGenState {
     int32_t texSide = 32;     // side of the current program's bitmaps
     int32_t currentSlot = 0;  // slot the current program paints
@@ -48,7 +51,7 @@ struct TexGenState {
     uint8_t* currentBitmap = nullptr;       // bitmap #currentStep of the step history
     int32_t currentStep = 0;
 };
-extern TexGenState texgen;
+extern thread_local constinit TexGenState texgen;
 
 // Back to the state at process start.
 void resetTexgen();
