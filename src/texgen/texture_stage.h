@@ -126,14 +126,32 @@ bool continueTexturePrograms(TexStageRun& run, uint32_t programs);
 // What buildTextures does after the programs: slot 140 as a 512 render target, texSide 512.
 void finishTextures();
 
-// The start-up stage: runs every program (texProgramCount - 2 of them) with runTexturePrograms, then
-// creates slot 140 as a 512 render target and leaves texSide at 512. False when texStageStopped().
+// Worker threads the start-up stage runs programs on (texgen/stage_workers.h): 2 by default, for
+// the two cores the show is made for. Below 2, whenever texStepHook is set, and on a platform without
+// threads, every program runs on the calling thread in slot order, as runTexturePrograms runs them.
+// Either way each slot gets the same bitmap.
+extern int texStageWorkers;
+
+// The start-up stage: runs every program (texProgramCount - 2 of them), on texStageWorkers threads
+// or with runTexturePrograms, then finishTextures. The slots are created and filled, and
+// texProgressHook and texResultHook called, on the calling thread in slot order. Afterwards the step history holds the last program's steps and the operand
+// registers are as it left them; what lies beyond its bitmaps depends on where the others ran.
+// False when texStageStopped().
 bool buildTextures(const uint8_t* table, size_t size);
 
-// Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the
-// program's result (#n, or #0 without instructions) and texSide its side. The program must have
-// passed validation. Once texStageStopped(), the remaining instructions are read but not run.
+// Runs one stored program as `slot` and returns the byte after it: creates the slot, paints the
+// program's steps (paintTextureProgram) and fills the slot (fillSlot).
 const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
+
+// Runs one stored program's instructions as `slot` in this thread's step history, leaving its slot
+// alone, and returns the byte after it. Afterwards currentBitmap is the program's result (#n, or #0
+// without instructions) and texSide its side. The program must have passed validation. Once
+// texStageStopped(), the remaining instructions are read but not run.
+const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
+
+// A program's end: hands its result (side texSide) to texResultHook unless texStageStopped(), and
+// uploads it in slot mode 0.
+void fillSlot(uint8_t slot, uint8_t slotMode, const uint8_t* bitmap);
 
 // Hands the current instruction (currentOpcode, opArgs, opText) to its operator; opcodes without an
 // operator do nothing.

@@ -422,6 +422,8 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
         {"'" + broken.string() + "' --texture t" + steps, "broken.show:3:11: error: unknown operand 'wdth'"},
         {"'" + source.string() + "' --texture mixed --steps", "--steps needs --png OUTDIR"},
         {"'" + source.string() + "' --hashes --texture mixed", "--hashes runs the whole stage: it takes no --slot"},
+        {"'" + source.string() + "' --hashes --workers 0", "--workers takes a number of threads from 1 to 8"},
+        {"'" + source.string() + "' --texture mixed --workers 2 --png x.png", "--workers goes with --hashes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -434,15 +436,18 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
 }
 
 // --hashes runs every program as the player does and names each one's bitmap by its FNV-1a: the
-// same lines from the source and from its tables, each the hash of the bytes --raw writes.
+// same lines from the source and from its tables, and on one thread, each the hash of the bytes
+// --raw writes.
 TEST_F(CommandTest, TextureHashesAreThoseOfEverySlotsBitmap) {
     const fs::path source = scratch / "steps.show", dir = scratch / "tables";
     writeText(source, STEPS_SHOW);
     ASSERT_EQ(run(scratch, "showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
     const Outcome fromSource = run(scratch, "showc", "texture '" + source.string() + "' --hashes");
     const Outcome fromTables = run(scratch, "showc", "texture '" + dir.string() + "' --hashes");
+    const Outcome oneThread = run(scratch, "showc", "texture '" + dir.string() + "' --hashes --workers 1");
     ASSERT_EQ(fromSource.exit, 0) << fromSource.err;
     EXPECT_EQ(fromTables.out, fromSource.out);
+    EXPECT_EQ(oneThread.out, fromSource.out);
     const std::vector<std::string> said = lines(fromSource.out);
     ASSERT_EQ(said.size(), 3u) << fromSource.out;
     for (int slot = 0; slot < 3; ++slot) {

@@ -3,7 +3,7 @@
 //   showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]
 //   showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
 //   showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
-//   showc texture DIR|SHOW.show --hashes
+//   showc texture DIR|SHOW.show --hashes [--workers N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +32,7 @@ constexpr const char* USAGE =
     "usage: showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
     "       showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]\n"
     "       showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]\n"
-    "       showc texture DIR|SHOW.show --hashes";
+    "       showc texture DIR|SHOW.show --hashes [--workers N]";
 
 struct Options {
     std::vector<std::string> programs;  // hex
@@ -42,6 +42,7 @@ struct Options {
     bool slotGiven = false;
     bool steps = false;  // --png names a directory for every step
     bool hashes = false;  // the whole stage, a hash of every program's bitmap
+    long workers = -1;    // threads the stage runs programs on; -1: the player's
 };
 
 int bad(const std::string& message) {
@@ -76,8 +77,16 @@ long parseSlot(const char* text) {
     return *text && !*end && v >= 0 && v < TEX_MAX_PROGRAMS ? v : -1;
 }
 
-// What is missing or does not go together; empty when the options make one of the three forms.
+// Threads for the stage, 1-8, or -1 for anything else.
+long parseWorkers(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return *text && !*end && v >= 1 && v <= 8 ? v : -1;
+}
+
+// What is missing or does not go together; empty when the options make one of the four forms.
 std::string optionsProblem(const Options& o) {
+    if (o.workers != -1 && !o.hashes) return "--workers goes with --hashes";
     if (!o.programs.empty()) {
         if (!o.input.empty() || o.slotGiven || !o.textureName.empty() || o.steps || o.hashes)
             return "--program runs bare programs: it takes no show, --slot, --texture, --steps or --hashes";
@@ -100,7 +109,8 @@ std::string optionsProblem(const Options& o) {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool valued = arg == "--program" || arg == "--raw" || arg == "--png" || arg == "--slot" || arg == "--texture";
+        const bool valued = arg == "--program" || arg == "--raw" || arg == "--png" || arg == "--slot" ||
+                            arg == "--texture" || arg == "--workers";
         if (valued && i + 1 >= argc) return error = arg + " needs a value", false;
         if (arg == "--program") o.programs.push_back(argv[++i]);
         else if (arg == "--raw") o.rawPath = argv[++i];
@@ -109,6 +119,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--texture") o.textureName = argv[++i];
         else if (arg == "--steps") o.steps = true;
         else if (arg == "--hashes") o.hashes = true;
+        else if (arg == "--workers") {
+            o.workers = parseWorkers(argv[++i]);
+            if (o.workers < 0) return error = "--workers takes a number of threads from 1 to 8", false;
+        }
         else if (arg.rfind("--", 0) != 0 && o.input.empty()) o.input = arg;
         else return error = "unexpected argument '" + arg + "'", false;
     }
@@ -328,9 +342,11 @@ void keepHash(uint8_t slot, uint8_t slotMode, int32_t side, const uint8_t* bitma
     slotHashes.push_back(line);
 }
 
-// The whole stage as the player runs it at start-up, a line for each program's bitmap.
-void printHashes(const Run& run) {
+// The whole stage as the player runs it at start-up (on `workers` threads when given), a line for
+// each program's bitmap.
+void printHashes(const Run& run, long workers) {
     loadRunTables(run);
+    if (workers > 0) texStageWorkers = static_cast<int>(workers);
     texResultHook = keepHash;
     buildTextures(showTables.textures.data(), showTables.textures.size());
     texResultHook = nullptr;
@@ -352,7 +368,7 @@ int commandTexture(int argc, char** argv) {
     if (o.steps && prepareStepDir(o.pngPath) != 0) return 2;
     if (!startDevice(usesSceneCapture(run.tables.textures, run.slot + 1), error)) return failed(error);
     if (o.hashes) {
-        printHashes(run);
+        printHashes(run, o.workers);
         return 0;
     }
     runThroughSlot(run, o.steps);
