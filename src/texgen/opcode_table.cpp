@@ -56,7 +56,7 @@ constexpr TexOpInfo TEX_OPS[TEX_OPCODE_COUNT] = {
     /* 37 */ {"ShfMir", 3, 0, false, {"shiftX", "shiftY", "mirror"}, ShfMir, false, TexAlpha::Kept, 740},
     /* 38 */ {"RotRep", 4, 0, false, {"shiftX", "shiftY", "angleStep", "combine"}, RotRep, false, TexAlpha::Kept, 11},
     /* 39 */ {"TileRep", 1, 0, false, {"repeatsMinus1"}, TileRep, false, TexAlpha::Kept, 290},
-    /* 40 */ {"MixStp", 5, STEP01, false, {"stepA", "stepB", "weightA", "weightB", "mode"}, MixStp, true, TexAlpha::Kept, 270},
+    /* 40 */ {"MixStp", 5, STEP01, false, {"stepA", "stepB", "weightA", "weightB", "mode"}, MixStp, true, TexAlpha::Kept, 650},
     /* 41 */ {"SeamFix", 2, 0, false, {"band", "direction"}, SeamFix, false, TexAlpha::Kept, 490},
     /* 42 */ {"ClrAll", 0, 0, false, {}, ClrAll, true, TexAlpha::Written, 7100},
     /* 43 */ {"ClrRgb", 0, 0, false, {}, ClrRgb, true, TexAlpha::Kept, 2900},

@@ -1,7 +1,7 @@
 // Bitmaps of the operators that were made faster, bit for bit: the checksums were recorded from the
-// straightforward loops (a division per cloud sample, the mix mode chosen at every channel, the
-// smear blurs two pixels at a time, each reading back what the one before had just written), so
-// the faster loops must paint exactly the same bytes. The smear cases take every kind of pass:
+// straightforward loops (a division per cloud sample, the mix mode chosen at every channel in
+// integer divisions, the smear blurs two pixels at a time, each reading back what the one before had
+// just written), so the faster loops must paint exactly the same bytes. The smear cases take every kind of pass:
 // pass 0, passes 1 to 7 and the later ones, with and without a bias, saturating or not.
 #include <cstdint>
 #include <initializer_list>
