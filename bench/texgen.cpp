@@ -219,7 +219,9 @@ void BM_Stage(benchmark::State& state) {
     for (auto [side, count] : benchStage().steps) instructions += static_cast<size_t>(count);
     state.counters["instructions"] = static_cast<double>(instructions);
 }
-BENCHMARK(BM_Stage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// On the clock: the stage runs programs on worker threads too (those of this stage start from what
+// earlier programs left, so they run on one).
+BENCHMARK(BM_Stage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_CopyForward(benchmark::State& state) {
     setUpDevice();

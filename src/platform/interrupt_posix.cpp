@@ -2,14 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace os {
 namespace {
 
-volatile std::sig_atomic_t arrived = 0;
+// Read by every thread the texture stage runs on; lock-free, so the handler may set it.
+std::atomic<int> arrived{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void recordSignal(int signal) { arrived = signal; }
+void recordSignal(int signal) { arrived.store(signal, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -23,9 +26,9 @@ void catchInterrupts() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int interruptSignal() { return arrived; }
+int interruptSignal() { return arrived.load(std::memory_order_relaxed); }
 
-void clearInterrupt() { arrived = 0; }
+void clearInterrupt() { arrived.store(0, std::memory_order_relaxed); }
 
 int interruptExitCode(int signal) { return 128 + signal; }
 

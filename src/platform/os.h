@@ -97,6 +97,9 @@ void runLoop(bool (*pass)(), void (*end)());
 uint32_t passMilliseconds();
 // Replaces the platform's figure until the layer starts again (tests of a start in pieces).
 void setPassMillisecondsForTesting(uint32_t milliseconds);
+// Whether the program may start threads of its own: the desktop's may; the browser's build has none
+// (there, work that could go to worker threads stays on the calling one).
+bool threadsAvailable();
 
 // Display modes of the primary display, smallest first (width, then height, then depth, then
 // refresh), as the original platform enumerated them. False after the last one.

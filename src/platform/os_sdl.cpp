@@ -301,6 +301,8 @@ uint32_t passMilliseconds() { return s.passMilliseconds; }
 
 void setPassMillisecondsForTesting(uint32_t milliseconds) { s.passMilliseconds = milliseconds; }
 
+bool threadsAvailable() { return true; }
+
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;
     if (s.useTestModes) {

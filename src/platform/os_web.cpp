@@ -277,6 +277,9 @@ uint32_t passMilliseconds() { return s.passMilliseconds; }
 
 void setPassMillisecondsForTesting(uint32_t milliseconds) { s.passMilliseconds = milliseconds; }
 
+// Built without -pthread: a thread could not start, and its failure would abort (no exceptions).
+bool threadsAvailable() { return false; }
+
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;
     if (s.useTestModes) {

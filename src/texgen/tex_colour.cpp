@@ -86,7 +86,7 @@ void HueBrt(uint8_t* bitmap, const int32_t* a) {
         mapChannels(bitmap, single);
         return;
     }
-    static uint8_t table[3 * 42 * 255 + 1];
+    uint8_t table[3 * 42 * 255 + 1];  // this call's: programs may run on several threads at once
     const int entries = (h0 + h1 + h2) / 6 * 255 + 1;
     const bool tabulate = static_cast<size_t>(entries) < pixelCount();
     if (tabulate)
@@ -98,33 +98,61 @@ void HueBrt(uint8_t* bitmap, const int32_t* a) {
     });
 }
 
-// Combines two steps' colour channels by mix(a, b) into the bitmap; alpha stays.
+// Combines two steps' colour channels by mix(a, b) into the bitmap; alpha stays. Either step may be
+// the bitmap itself; a byte depends only on the bytes at its own place, so runs of 16 bytes read
+// into local copies first give the same bytes, in loops the compiler makes vector code of.
 template <class F>
 void mixSteps(uint8_t* bitmap, const uint8_t* stepA, const uint8_t* stepB, F mix) {
+    constexpr int RUN = 16;  // a bitmap is a whole number of runs: its side is of 32 pixels
     const size_t bytes = bitmapBytes();
-    for (size_t i = 0; i < bytes; i += 4)
-        for (size_t ch = 0; ch < 3; ++ch) bitmap[i + ch] = clampByte(mix(stepA[i + ch], stepB[i + ch]));
+    for (size_t at = 0; at < bytes; at += RUN) {
+        uint8_t a[RUN], b[RUN], out[RUN];
+        std::memcpy(a, stepA + at, RUN);
+        std::memcpy(b, stepB + at, RUN);
+        std::memcpy(out, bitmap + at, RUN);
+        for (int i = 0; i < RUN; ++i) {
+            const uint8_t mixed = clampByte(mix(a[i], b[i]));
+            out[i] = (i & 3) == 3 ? out[i] : mixed;
+        }
+        std::memcpy(bitmap + at, out, RUN);
+    }
 }
 
 // Two steps combined channel by channel with p = A * a2, q = B * a3 (integers), clamped to 0..255:
 // 0 p/256 + q/256, 1 p/256 - q/256, 2 q/256 - p/256, 3 (((4p)/256) B a3)/256/256,
 // 4 (2 max(p, q))/256, 5 (2 min(p, q))/256. Modes above 5 leave the step as prev. The mode is chosen
-// once, outside the pixel loop, so each mode's loop is plain integer arithmetic.
+// once, outside the pixel loop. p and q are at most 255 * 255 and never negative, so they are
+// products of 16 bits, each quotient a shift, and (2m)/256 is m/128: narrow lanes the vector code
+// holds eight or sixteen of.
 void MixStp(uint8_t* bitmap, const int32_t* a) {
     const uint8_t* stepA = stepBitmap(a[0]);
     const uint8_t* stepB = stepBitmap(a[1]);
-    const int wa = a[2], wb = a[3];
+    const auto wa = static_cast<uint16_t>(a[2]), wb = static_cast<uint16_t>(a[3]);
     if (a[4] > 5) return;
     switch (a[4]) {
-        case 0: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return va * wa / 256 + vb * wb / 256; });
-        case 1: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return va * wa / 256 - vb * wb / 256; });
-        case 2: return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return vb * wb / 256 - va * wa / 256; });
+        case 0:
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return (static_cast<uint16_t>(va * wa) >> 8) + (static_cast<uint16_t>(vb * wb) >> 8);
+            });
+        case 1:
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return (static_cast<uint16_t>(va * wa) >> 8) - (static_cast<uint16_t>(vb * wb) >> 8);
+            });
+        case 2:
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return (static_cast<uint16_t>(vb * wb) >> 8) - (static_cast<uint16_t>(va * wa) >> 8);
+            });
         case 3:
-            return mixSteps(bitmap, stepA, stepB,
-                            [wa, wb](int va, int vb) { return (((4 * (va * wa)) / 256) * vb * wb) / 256 / 256; });
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return static_cast<int>(((4u * static_cast<uint16_t>(va * wa)) >> 8) * vb * wb >> 16);
+            });
         case 4:
-            return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return (2 * std::max(va * wa, vb * wb)) / 256; });
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return std::max(static_cast<uint16_t>(va * wa), static_cast<uint16_t>(vb * wb)) >> 7;
+            });
         default:
-            return mixSteps(bitmap, stepA, stepB, [wa, wb](int va, int vb) { return (2 * std::min(va * wa, vb * wb)) / 256; });
+            return mixSteps(bitmap, stepA, stepB, [wa, wb](uint8_t va, uint8_t vb) {
+                return std::min(static_cast<uint16_t>(va * wa), static_cast<uint16_t>(vb * wb)) >> 7;
+            });
     }
 }

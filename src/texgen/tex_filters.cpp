@@ -1,6 +1,9 @@
 // Neighbourhood filters. The 3 x 3 filters read prev with coordinates clamped to the bitmap and
 // write B, G, R; alpha stays prev's.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "texgen/tex_operators.h"
 
@@ -27,12 +30,55 @@ void filter3x3(uint8_t* bitmap, F f) {
     }
 }
 
-// The smear blurs work in place on two pixels (8 bytes) at a time over a copy of prev padded with
-// zero rows (areas 0 and 2 around area 1); reads at lower addresses already see this pass's
-// values. `rowsDown(p)` and `bytesAcross(p)` give the neighbour offsets of pass p:
-// N1 = D + rowsDown rows, N2 = D + across bytes, N3 = D - across bytes, N4 = D - rowsUp rows.
-// Each colour byte becomes min(255, N1/2 + N2/8 + N3/8 + N4/8 + bias + D/8) (each quotient
-// floored); each alpha byte bias | alpha.
+// The smear blurs work in place over a copy of prev padded with zero rows (areas 0 and 2 around
+// area 1), unit by unit in memory order, a unit being two pixels (8 bytes) that reads its four
+// neighbours before it is written, so reads at lower addresses already see this pass's values.
+// Pass p's neighbours: N1 = D + rowsDown rows, N2 = D + 4p bytes, N3 = D - 4p bytes, N4 = D - rowsUp
+// rows (BlurUp and BlurHor below say how many rows). Each colour byte becomes
+// min(255, N1/2 + N2/8 + N3/8 + N4/8 + bias + D/8) (each quotient floored); each alpha byte
+// bias | alpha.
+//
+// Only N3 can read what the pass has just written: N1 and N2 lie ahead and N4 on the unit itself or
+// a whole row (at least 128 bytes) back. Passes 1 to 7 take N3 from the units they have just made,
+// kept in registers, which spares the processor reading back a store it is still making. The other
+// passes go by runs of 16 bytes that read all their neighbours before writing any: the same bytes
+// as unit by unit, since no unit of a run reads what an earlier one of it writes (N3 is 32 bytes or
+// more back, or D itself in pass 0), and plain loops over bytes that the compiler makes vector code of.
+// Without a bias nothing saturates (the quotients sum to at most 127 + 4 * 31 = 251) and alpha stays.
+static_assert(std::endian::native == std::endian::little, "the units of a smear pass are read as 64-bit words");
+
+struct SmearPass {
+    uint8_t* begin;  // the work region, a whole number of runs
+    size_t bytes;
+    ptrdiff_t down, up;  // N1 and N4 from D, in bytes
+    uint8_t bias;
+};
+
+template <bool BIASED>
+uint8_t smearColour(uint8_t d, uint8_t n1, uint8_t n2, uint8_t n3, uint8_t n4, uint8_t bias) {
+    const auto sum = static_cast<uint8_t>((n1 >> 1) + (n2 >> 3) + (n3 >> 3) + (n4 >> 3) + (d >> 3));
+    if (!BIASED) return sum;
+    const auto biased = static_cast<uint8_t>(sum + bias);
+    return biased < sum ? 255 : biased;
+}
+
+template <bool BIASED>
+void smearRuns(const SmearPass& pass, ptrdiff_t across) {
+    constexpr int RUN = 16;
+    for (uint8_t* d = pass.begin; d < pass.begin + pass.bytes; d += RUN) {
+        uint8_t c[RUN], n1[RUN], n2[RUN], n3[RUN], n4[RUN], out[RUN];
+        std::memcpy(c, d, RUN);
+        std::memcpy(n1, d + pass.down, RUN);
+        std::memcpy(n2, d + across, RUN);
+        std::memcpy(n3, d - across, RUN);
+        std::memcpy(n4, d - pass.up, RUN);
+        for (int i = 0; i < RUN; ++i)
+            out[i] = (i & 3) == 3 ? static_cast<uint8_t>(c[i] | pass.bias)
+                                  : smearColour<BIASED>(c[i], n1[i], n2[i], n3[i], n4[i], pass.bias);
+        std::memcpy(d, out, RUN);
+    }
+}
+
 uint64_t load8(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
@@ -44,16 +90,50 @@ constexpr uint64_t LANES_1F = 0x1F1F1F1F1F1F1F1Full;
 constexpr uint64_t LANES_80 = 0x8080808080808080ull;
 constexpr uint64_t ALPHA_LANES = 0xFF000000FF000000ull;
 
-// Eight byte lanes at once: the floored quotients sum to at most 127 + 4 * 31 = 251 per lane,
-// so they add without carries between lanes; the bias is then added with saturation.
+// A unit's eight bytes at once: the floored quotients add without carries between lanes; the
+// bias is then added with saturation. N3 comes last, as the one that waits for the unit before.
+template <bool BIASED>
 uint64_t smearUnit(uint64_t d, uint64_t n1, uint64_t n2, uint64_t n3, uint64_t n4, uint64_t bias) {
-    const uint64_t sum = ((n1 >> 1) & LANES_7F) + ((n2 >> 3) & LANES_1F) + ((n3 >> 3) & LANES_1F) +
-                         ((n4 >> 3) & LANES_1F) + ((d >> 3) & LANES_1F);
+    const uint64_t rest = ((n1 >> 1) & LANES_7F) + ((n2 >> 3) & LANES_1F) + ((n4 >> 3) & LANES_1F) + ((d >> 3) & LANES_1F);
+    const uint64_t sum = rest + ((n3 >> 3) & LANES_1F);
+    if (!BIASED) return (sum & ~ALPHA_LANES) | (d & ALPHA_LANES);
     const uint64_t low = (sum & LANES_7F) + (bias & LANES_7F);
     const uint64_t high = (sum ^ bias) & LANES_80;
     const uint64_t carry = ((sum & bias) | ((sum ^ bias) & low)) & LANES_80;
     const uint64_t colour = (low ^ high) | ((carry >> 7) * 0xFF);
     return (colour & ~ALPHA_LANES) | ((d | bias) & ALPHA_LANES);
+}
+
+// made[k] is the unit k units back as this pass left it (made[0] the current one, not yet made):
+// N3 lies P / 2 units back, across two of them when P is odd.
+template <int P, bool BIASED>
+void smearChained(const SmearPass& pass) {
+    constexpr int BACK = P / 2;
+    const uint64_t bias = 0x0101010101010101ull * pass.bias;
+    uint64_t made[BACK + 2];
+    for (int k = 1; k < BACK + 2; ++k) made[k] = load8(pass.begin - 8 * k);  // before the region: unchanged
+    for (uint8_t* d = pass.begin; d < pass.begin + pass.bytes; d += 8) {
+        made[0] = load8(d);
+        const uint64_t n3 = P % 2 == 0 ? made[BACK] : (made[BACK + 1] >> 32) | (made[BACK] << 32);
+        const uint64_t out = smearUnit<BIASED>(made[0], load8(d + pass.down), load8(d + 4 * P), n3, load8(d - pass.up), bias);
+        std::memcpy(d, &out, 8);
+        for (int k = BACK + 1; k > 1; --k) made[k] = made[k - 1];
+        made[1] = out;
+    }
+}
+
+constexpr int CHAINED_PASSES = 8;  // passes 1 to 7
+
+template <bool BIASED, int... P>
+constexpr std::array<void (*)(const SmearPass&), sizeof...(P)> chainedPasses(std::integer_sequence<int, P...>) {
+    return {smearChained<P, BIASED>...};
+}
+
+template <bool BIASED>
+void smearPass(const SmearPass& pass, int p) {
+    static constexpr auto chained = chainedPasses<BIASED>(std::make_integer_sequence<int, CHAINED_PASSES>());
+    if (p > 0 && p < CHAINED_PASSES) chained[static_cast<size_t>(p)](pass);
+    else smearRuns<BIASED>(pass, 4 * static_cast<ptrdiff_t>(p));
 }
 
 void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
@@ -67,20 +147,14 @@ void smearBlur(uint8_t* bitmap, int passes, int bias, bool upward) {
     std::memset(scratchArea(0), 0, bytes);
     std::memcpy(area1, prevOf(bitmap), bytes);
     std::memset(area1 + bytes, 0, static_cast<size_t>(tailRows * rowBytes));
-    uint8_t* begin = area1 - rowBytes;
-    const size_t units = ((static_cast<size_t>(n) + 2) * static_cast<size_t>(n) * 4) / 8;
-    const uint64_t biasLanes = 0x0101010101010101ull * static_cast<uint8_t>(bias);
+    // A row above and a row below the bitmap: a multiple of 16 bytes, as the side is of 32 pixels.
+    SmearPass pass{area1 - rowBytes, (static_cast<size_t>(n) + 2) * static_cast<size_t>(rowBytes), 0, 0,
+                   static_cast<uint8_t>(bias)};
     for (int p = 0; p < passes && !texStageStopped(); ++p) {
-        const ptrdiff_t across = 4 * p;
-        const ptrdiff_t down = upward ? (((p + 1) >> 3) + 1) * rowBytes : 0;
-        const ptrdiff_t up = upward ? (p + 1) * rowBytes : 0;
-        uint8_t* d = begin;
-        for (size_t u = 0; u < units; ++u, d += 8) {
-            // All four neighbours are read before the unit is written.
-            const uint64_t out = smearUnit(load8(d), load8(d + down), load8(d + across), load8(d - across),
-                                           load8(d - up), biasLanes);
-            std::memcpy(d, &out, 8);
-        }
+        pass.down = upward ? (((p + 1) >> 3) + 1) * rowBytes : 0;
+        pass.up = upward ? (p + 1) * rowBytes : 0;
+        if (bias == 0) smearPass<false>(pass, p);
+        else smearPass<true>(pass, p);
     }
     std::memcpy(bitmap, area1, bytes);
 }

@@ -9,7 +9,7 @@ using namespace tex;
 
 namespace {
 
-uint32_t randState = 1;
+thread_local constinit uint32_t randState = 1;  // each thread that runs programs has its own
 
 void clearRgb(uint8_t* bitmap) {
     uint8_t* end = bitmap + bitmapBytes();
@@ -58,14 +58,14 @@ struct CloudColumn {
     float tx;
 };
 
+// One call's tables, on its stack: programs may run on several threads at once.
 struct CloudTables {
     CloudOctave octaves[CLOUD_OCTAVES];
     CloudColumn columns[CLOUD_OCTAVES][CLOUD_SIDE];
     double acc[CLOUD_SIDE];
 };
-CloudTables cloud;
 
-int cloudOctaves(double k, double top) {
+int cloudOctaves(CloudTables& cloud, double k, double top) {
     int count = 0;
     for (int m = 1; m < top && count < CLOUD_OCTAVES; m *= 2, ++count) {
         CloudOctave& o = cloud.octaves[count];
@@ -83,7 +83,7 @@ int cloudOctaves(double k, double top) {
 }
 
 // Adds octave o of row y into acc, pixel by pixel.
-void addCloudOctave(const uint8_t* noise, int o, int y) {
+void addCloudOctave(CloudTables& cloud, const uint8_t* noise, int o, int y) {
     const CloudOctave& oct = cloud.octaves[o];
     const int h = side() / 2;
     const double fy = (y - h) / oct.div + h + oct.m;
@@ -113,10 +113,11 @@ void CldNse(uint8_t* bitmap, const int32_t* a) {
     for (size_t i = 0; i < tableSize; ++i) noise[i] = static_cast<uint8_t>((randTex() + 47) & 255);
     const double top = a[2];
     if (top <= 1) return;
-    const int octaves = cloudOctaves(k, top);
+    CloudTables cloud;
+    const int octaves = cloudOctaves(cloud, k, top);
     for (int y = 0; y < side(); ++y) {
         std::fill(cloud.acc, cloud.acc + side(), 0.0);
-        for (int o = 0; o < octaves; ++o) addCloudOctave(noise, o, y);
+        for (int o = 0; o < octaves; ++o) addCloudOctave(cloud, noise, o, y);
         uint8_t* row = pixel(bitmap, 0, y);
         for (int x = 0; x < side(); ++x)
             writeGrey(row + 4 * x, static_cast<uint8_t>(std::min(255, static_cast<int>(cloud.acc[x]))));

@@ -7,12 +7,14 @@
 #include <cstdlib>
 
 #include "platform/interrupt.h"
+#include "platform/os.h"
 #include "scene/texture_slots.h"
 #include "texgen/glyph_font.h"
+#include "texgen/stage_workers.h"
 #include "texgen/texture_programs.h"
 
-TexGenState texgen;
-TexMemory texMemory;
+thread_local constinit TexGenState texgen;
+thread_local constinit TexMemory texMemory;
 
 namespace {
 
@@ -89,7 +91,7 @@ void uploadBitmap(const uint8_t* bitmap, uint8_t slot) {
     gfx::unlockTexture(texture);
 }
 
-const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount) {
+const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount) {
     // The program has passed validation, so the walk needs no end.
     TexStreamWalker walk(program, SIZE_MAX, opArgCount);
     TexProgramHeader header;
@@ -97,7 +99,6 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
     texgen.texSide = header.sizeCode * 32;
     texgen.currentStep = 0;
     texgen.currentBitmap = stepBitmap(0);
-    createTextureSlot(slot, static_cast<uint16_t>(texgen.texSide), header.slotMode);
     const size_t bytes = bitmapBytes();
     std::memset(texgen.currentBitmap, 0, bytes);
 
@@ -116,15 +117,29 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
         std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
         if (texStepHook) reportStep(slot, header, ins);
     }
-    if (texResultHook && !texStageStopped()) texResultHook(slot, header.slotMode, texgen.texSide, texgen.currentBitmap);
-    if (header.slotMode == 0) uploadBitmap(texgen.currentBitmap, slot);
     return program + walk.offset();
+}
+
+void fillSlot(uint8_t slot, uint8_t slotMode, const uint8_t* bitmap) {
+    if (texResultHook && !texStageStopped()) texResultHook(slot, slotMode, texgen.texSide, bitmap);
+    if (slotMode == 0) uploadBitmap(bitmap, slot);
+}
+
+const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount) {
+    TexProgramHeader header;
+    TexStreamWalker(program, SIZE_MAX, opArgCount).readHeader(header);
+    // Before the instructions: a scene capture of the program samples its own slot too.
+    createTextureSlot(slot, static_cast<uint16_t>(header.sizeCode * 32), header.slotMode);
+    const uint8_t* next = paintTextureProgram(program, slot, opArgCount);
+    fillSlot(slot, header.slotMode, texgen.currentBitmap);
+    return next;
 }
 
 TexProgressHook texProgressHook = nullptr;
 SceneCaptureHook sceneCaptureHook = nullptr;
 TexStepHook texStepHook = nullptr;
 TexResultHook texResultHook = nullptr;
+int texStageWorkers = 2;
 
 bool beginTexturePrograms(const uint8_t* data, size_t size, uint32_t count, TexStageRun& run) {
     run = TexStageRun{};
@@ -155,7 +170,11 @@ void finishTextures() {
 }
 
 bool buildTextures(const uint8_t* data, size_t size) {
-    if (!runTexturePrograms(data, size, UINT32_MAX)) return !texStageStopped();
+    // A platform without threads (the browser's build) runs the programs on the calling thread.
+    const bool oneThread = texStepHook || texStageWorkers < 2 || !os::threadsAvailable();
+    const bool ran = oneThread ? runTexturePrograms(data, size, UINT32_MAX)
+                               : runTextureProgramsOnWorkers(data, size, texStageWorkers);
+    if (!ran) return !texStageStopped();
     finishTextures();
     return true;
 }

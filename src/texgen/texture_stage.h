@@ -22,14 +22,16 @@ constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;   // bitmap store of the run
 constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;  // operators' work space
 constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;      // both stores are addressed from 4 MiB in
 
-// The stage's long-lived working blocks, allocated once for the whole run and never reset.
+// The stage's long-lived working blocks, allocated once for the whole run and never reset, on the
+// thread that runs the stage. Each thread that runs programs has its own step history and scratch
+// buffer: a worker of the stage gets blocks of its own for as long as it runs, and shares the font.
 struct TexMemory {
     uint8_t* captureImage = nullptr;   // the scene capture's pixels, sampled by the frame
     uint8_t* stepHistory = nullptr;    // 4 MiB into its block
     uint8_t* scratchBuffer = nullptr;  // 4 MiB into its block
     uint8_t* glyphFont = nullptr;
 };
-extern TexMemory texMemory;
+extern thread_local constinit TexMemory texMemory;
 
 // Allocates the four working blocks (once; later calls keep them), copies the built-in font and
 // gives slots 0-253 their capture side of 32. Exits with a message when memory runs out.
@@ -39,6 +41,7 @@ void allocateWorkBlocks();
 // value none. The slot becomes the current slot in every case.
 void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode);
 
+// The interpreter's state, one per thread that runs programs (the stage's own and its workers').
 struct TexGenState {
     int32_t texSide = 32;     // side of the current program's bitmaps
     int32_t currentSlot = 0;  // slot the current program paints
@@ -48,7 +51,7 @@ struct TexGenState {
     uint8_t* currentBitmap = nullptr;       // bitmap #currentStep of the step history
     int32_t currentStep = 0;
 };
-extern TexGenState texgen;
+extern thread_local constinit TexGenState texgen;
 
 // Back to the state at process start.
 void resetTexgen();
@@ -123,14 +126,32 @@ bool continueTexturePrograms(TexStageRun& run, uint32_t programs);
 // What buildTextures does after the programs: slot 140 as a 512 render target, texSide 512.
 void finishTextures();
 
-// The start-up stage: runs every program (texProgramCount - 2 of them) with runTexturePrograms, then
-// creates slot 140 as a 512 render target and leaves texSide at 512. False when texStageStopped().
+// Worker threads the start-up stage runs programs on (texgen/stage_workers.h): 2 by default, for
+// the two cores the show is made for. Below 2, whenever texStepHook is set, and on a platform without
+// threads, every program runs on the calling thread in slot order, as runTexturePrograms runs them.
+// Either way each slot gets the same bitmap.
+extern int texStageWorkers;
+
+// The start-up stage: runs every program (texProgramCount - 2 of them), on texStageWorkers threads
+// or with runTexturePrograms, then finishTextures. The slots are created and filled, and
+// texProgressHook and texResultHook called, on the calling thread in slot order. Afterwards the step history holds the last program's steps and the operand
+// registers are as it left them; what lies beyond its bitmaps depends on where the others ran.
+// False when texStageStopped().
 bool buildTextures(const uint8_t* table, size_t size);
 
-// Runs one stored program as `slot` and returns the byte after it. Afterwards currentBitmap is the
-// program's result (#n, or #0 without instructions) and texSide its side. The program must have
-// passed validation. Once texStageStopped(), the remaining instructions are read but not run.
+// Runs one stored program as `slot` and returns the byte after it: creates the slot, paints the
+// program's steps (paintTextureProgram) and fills the slot (fillSlot).
 const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
+
+// Runs one stored program's instructions as `slot` in this thread's step history, leaving its slot
+// alone, and returns the byte after it. Afterwards currentBitmap is the program's result (#n, or #0
+// without instructions) and texSide its side. The program must have passed validation. Once
+// texStageStopped(), the remaining instructions are read but not run.
+const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount);
+
+// A program's end: hands its result (side texSide) to texResultHook unless texStageStopped(), and
+// uploads it in slot mode 0.
+void fillSlot(uint8_t slot, uint8_t slotMode, const uint8_t* bitmap);
 
 // Hands the current instruction (currentOpcode, opArgs, opText) to its operator; opcodes without an
 // operator do nothing.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -419,6 +421,9 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
          "will not write the steps into " + file.string() + ": it is a file, not a directory"},
         {"'" + broken.string() + "' --texture t" + steps, "broken.show:3:11: error: unknown operand 'wdth'"},
         {"'" + source.string() + "' --texture mixed --steps", "--steps needs --png OUTDIR"},
+        {"'" + source.string() + "' --hashes --texture mixed", "--hashes runs the whole stage: it takes no --slot"},
+        {"'" + source.string() + "' --hashes --workers 0", "--workers takes a number of threads from 1 to 8"},
+        {"'" + source.string() + "' --texture mixed --workers 2 --png x.png", "--workers goes with --hashes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -428,6 +433,34 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
     }
     EXPECT_EQ(readText(file), "precious");
     EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
+// --hashes runs every program as the player does and names each one's bitmap by its FNV-1a: the
+// same lines from the source and from its tables, and on one thread, each the hash of the bytes
+// --raw writes.
+TEST_F(CommandTest, TextureHashesAreThoseOfEverySlotsBitmap) {
+    const fs::path source = scratch / "steps.show", dir = scratch / "tables";
+    writeText(source, STEPS_SHOW);
+    ASSERT_EQ(run(scratch, "showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
+    const Outcome fromSource = run(scratch, "showc", "texture '" + source.string() + "' --hashes");
+    const Outcome fromTables = run(scratch, "showc", "texture '" + dir.string() + "' --hashes");
+    const Outcome oneThread = run(scratch, "showc", "texture '" + dir.string() + "' --hashes --workers 1");
+    ASSERT_EQ(fromSource.exit, 0) << fromSource.err;
+    EXPECT_EQ(fromTables.out, fromSource.out);
+    EXPECT_EQ(oneThread.out, fromSource.out);
+    const std::vector<std::string> said = lines(fromSource.out);
+    ASSERT_EQ(said.size(), 3u) << fromSource.out;
+    for (int slot = 0; slot < 3; ++slot) {
+        const fs::path raw = scratch / ("slot" + std::to_string(slot) + ".bgra");
+        ASSERT_EQ(run(scratch, "showc", "texture '" + dir.string() + "' --slot " + std::to_string(slot) + " --raw '" +
+                                            raw.string() + "'").exit, 0);
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : readText(raw)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "slot %d mode 0 side 64 fnv1a %016llx", slot,
+                      static_cast<unsigned long long>(hash));
+        EXPECT_EQ(said[static_cast<size_t>(slot)], expected);
+    }
 }
 
 // The start a newcomer is given: it builds with warnings as errors and its first seconds show a

@@ -1,6 +1,8 @@
 // Bitmaps of the operators that were made faster, bit for bit: the checksums were recorded from the
-// straightforward loops (a division per cloud sample, the mix mode chosen at every channel), so the
-// table-driven loops must paint exactly the same bytes.
+// straightforward loops (a division per cloud sample, the mix mode chosen at every channel in
+// integer divisions, the smear blurs two pixels at a time, each reading back what the one before had
+// just written), so the faster loops must paint exactly the same bytes. The smear cases take every kind of pass:
+// pass 0, passes 1 to 7 and the later ones, with and without a bias, saturating or not.
 #include <cstdint>
 #include <initializer_list>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t CLD_NSE = 7, MIX_STP = 40;
+constexpr uint32_t CLD_NSE = 7, BLUR_UP = 23, BLUR_HOR = 24, BLUR_ZM = 25, MIX_STP = 40;
 
 struct OperatorCase {
     uint32_t opcode;
@@ -32,6 +34,32 @@ const OperatorCase CASES[] = {
     {MIX_STP, 64, {0, 1, 90, 140, 5}, 5796544178400256788ull},
     {MIX_STP, 64, {0, 1, 90, 140, 6}, 2912827130877660291ull},
     {MIX_STP, 128, {1, 1, 0, 77, 0}, 370023202481539943ull},
+    {BLUR_UP, 32, {0, 0}, 18217384566228868803ull},
+    {BLUR_UP, 32, {1, 0}, 1560562933365015112ull},
+    {BLUR_UP, 64, {2, 7}, 13465332369702409223ull},
+    {BLUR_UP, 64, {3, 0}, 9603832172945758606ull},
+    {BLUR_UP, 64, {4, 0}, 9610695810992346810ull},
+    {BLUR_UP, 96, {5, 30}, 872574879491873896ull},
+    {BLUR_UP, 128, {8, 0}, 14336192858908977852ull},
+    {BLUR_UP, 256, {12, 0}, 13542905107923218437ull},
+    {BLUR_UP, 64, {40, 200}, 17341451418236192643ull},
+    {BLUR_UP, 32, {255, 3}, 17341303332696640899ull},
+    {BLUR_UP, 256, {6, 0}, 8209476391482782131ull},
+    {BLUR_HOR, 32, {0, 0}, 18217384566228868803ull},
+    {BLUR_HOR, 32, {1, 0}, 2815775909471499203ull},
+    {BLUR_HOR, 64, {2, 7}, 9204776448630516712ull},
+    {BLUR_HOR, 64, {3, 0}, 8116112522702671173ull},
+    {BLUR_HOR, 64, {4, 0}, 10872524216309644779ull},
+    {BLUR_HOR, 96, {5, 30}, 4133654500166090783ull},
+    {BLUR_HOR, 128, {8, 0}, 1114328112443950991ull},
+    {BLUR_HOR, 256, {12, 0}, 903855204787352904ull},
+    {BLUR_HOR, 64, {40, 200}, 17341451418236192643ull},
+    {BLUR_HOR, 32, {255, 3}, 12777591406156540018ull},
+    {BLUR_HOR, 256, {6, 0}, 15124858967960759944ull},
+    {BLUR_ZM, 64, {1, 1}, 8005192057664744990ull},
+    {BLUR_ZM, 128, {4, 40}, 7014316936548622611ull},
+    {BLUR_ZM, 96, {3, 255}, 7810611231705295379ull},
+    {BLUR_ZM, 256, {2, 0}, 11051156288388692792ull},
 };
 
 uint64_t checksum(const Bitmap& b) {

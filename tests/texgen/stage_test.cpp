@@ -1,10 +1,15 @@
-// The texture stage: program decoding, slot modes, the step history and the upload.
+// The texture stage: program decoding, slot modes, the step history and the upload, on the calling
+// thread and on workers.
 #include <csignal>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "scene/texture_slots.h"
 #include "support/caught_interrupts.h"
 #include "texgen/glyph_font.h"
 #include "content/show_tables.h"
+#include "content/showlang/show_compiler.h"
 #include "texgen/texture_cost.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -20,7 +25,10 @@ protected:
         TexgenTest::SetUp();
         ASSERT_TRUE(initDevice(0, shell.displaySettings));  // fresh 32-pixel slots
     }
-    void TearDown() override { texStepHook = nullptr; }
+    void TearDown() override {
+        texStepHook = nullptr;
+        texStageWorkers = 2;
+    }
     // Runs a stream of programs as the stage does, with texProgramCount = programs + 2.
     void buildFrom(const Bytes& stream, uint32_t programs) {
         showTables.textures = makeTextureTable(stream.data(), stream.size(), programs);
@@ -237,6 +245,7 @@ TEST_F(StageTest, OperandRegistersOutliveShorterInstructions) {
 
 TEST_F(StageTest, InlineTextIsDecodedAndSkipped) {
     std::memcpy(texMemory.glyphFont, fontResource.data(), GLYPH_FONT_BYTES);
+    texStageWorkers = 1;  // the first program's steps stay in the step history only when it runs there
     const Bytes text = {'H', 'I', ' ', '9', 0};
     buildFrom(Bytes{4, 0, 2} + Bytes{15, 0, 0, 16} + text + Bytes{15, 128, 0, 16, 0} + fill(0, 0, 50) + Bytes{1, 0, 1}, 2);
     EXPECT_STREQ(texgen.opText, "");
@@ -255,6 +264,110 @@ TEST_F(StageTest, UploadKeepsRowZeroFirstAndAlpha) {
     EXPECT_EQ(t[0], 255);
     EXPECT_EQ(t[31 * 32 * 4], 7);  // trunc(255 (1 - 31/32))
     EXPECT_EQ(t[3], 255);
+}
+
+// What the stage gave each slot, as the result hook saw it, and whether the bitmap came from a
+// worker rather than the step history of the thread that ran the stage.
+struct SlotResult {
+    int slot, mode, side;
+    uint64_t hash;  // FNV-1a of the bitmap
+    bool operator==(const SlotResult&) const = default;
+};
+std::vector<SlotResult> slotResults;
+int fromWorkers = 0;
+
+void keepResult(uint8_t slot, uint8_t mode, int32_t side, const uint8_t* bitmap) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < static_cast<size_t>(side) * static_cast<size_t>(side) * 4; ++i)
+        hash = (hash ^ bitmap[i]) * 1099511628211ull;
+    slotResults.push_back({slot, mode, side, hash});
+    fromWorkers += bitmap < texMemory.stepHistory || bitmap >= texMemory.stepHistory + TEX_STEP_HISTORY_BYTES;
+}
+
+// The whole stage of a table on `workers` threads: each slot's result, in the order given.
+std::vector<SlotResult> runStage(const Bytes& table, int workers) {
+    slotResults.clear();
+    progressSeen.clear();
+    fromWorkers = 0;
+    texStageWorkers = workers;
+    texResultHook = keepResult;
+    texProgressHook = keepProgress;
+    EXPECT_TRUE(buildTextures(table.data(), table.size()));
+    texStageWorkers = 2;
+    texResultHook = nullptr;
+    texProgressHook = nullptr;
+    return slotResults;
+}
+
+// What keepProgress sees of a whole run of n programs, one after another.
+std::vector<uint32_t> progressOfWholeRun(size_t n) {
+    std::vector<uint32_t> seen;
+    for (size_t i = 1; i <= n; ++i) seen.insert(seen.end(), {static_cast<uint32_t>(i), static_cast<uint32_t>(n)});
+    return seen;
+}
+
+// The built-in show's slots, all 62 of them, are the same whichever threads paint them; the stage's
+// thread fills them in order and is left with the registers of the sequential run.
+TEST_F(StageTest, WorkersPaintEverySlotOfTheBuiltInShowAsTheSequentialRunDoes) {
+    ShowTables tables;
+    showlang::Diagnostics diags;
+    ASSERT_TRUE(showlang::compileShow(std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show", tables, diags));
+    const std::vector<SlotResult> sequential = runStage(tables.textures, 1);
+    EXPECT_EQ(fromWorkers, 0);
+    const std::vector<int32_t> registers(texgen.opArgs, texgen.opArgs + TEX_MAX_OPERANDS);
+    const std::vector<SlotResult> parallel = runStage(tables.textures, 2);
+    EXPECT_GT(fromWorkers, 30) << "most programs run on the workers";
+    ASSERT_EQ(parallel.size(), sequential.size());
+    EXPECT_EQ(parallel.size(), 62u);
+    for (size_t k = 0; k < sequential.size(); ++k) EXPECT_EQ(parallel[k], sequential[k]) << "slot " << k;
+    EXPECT_EQ(progressSeen, progressOfWholeRun(sequential.size()));
+    EXPECT_EQ(std::vector<int32_t>(texgen.opArgs, texgen.opArgs + TEX_MAX_OPERANDS), registers);
+}
+
+// Tables that lean on what earlier programs left: registers an instruction does not set (here
+// FillRct stores only its rectangle, so its colour is what the last AddLgt left, in a program
+// before, twice: once a worker's, once the stage thread's own, after its scene capture), slots that
+// are render targets or get nothing, steps read by MixStp; and a program whose bitmap starts from
+// the one before's leftovers, which keeps the whole stage on one thread. (A capture keeps the alpha
+// it starts from, so its program makes it opaque.)
+TEST_F(StageTest, WorkersPaintWhatTheSequentialRunPaintsWhateverEarlierProgramsLeft) {
+    const Bytes light{13, 100, 90, 40, 50, 60, 200, 255}, otherLight{13, 30, 30, 10, 20, 30, 99, 40};  // AddLgt: registers 0-6
+    const Bytes rect{11, 0, 0, 255, 128};                                                            // FillRct with 4 operands stored
+    const Bytes disc{12, 128, 128, 40, 0, 250, 0};                                                   // FillCrc: covers only a disc
+    const Bytes clear{42}, opaque{46}, noise{7, 20, 3, 16}, mix{40, 1, 2, 200, 100, 0}, capture{9, 0, 0};
+    const Bytes independent = Bytes{4, 0, 2} + clear + light + noise + Bytes{3, 0, 2} + clear + rect +
+                              Bytes{3, 1, 4} + clear + noise + Bytes{4, 2, 1} + clear + noise + mix +
+                              Bytes{4, 0, 2} + capture + otherLight + opaque + Bytes{3, 0, 4} + clear + rect +
+                              Bytes{3, 0, 1} + clear + noise;
+    const Bytes leftovers = Bytes{2, 0, 2} + noise + Bytes{2, 0, 2} + disc + Bytes{3, 0, 2} + clear + noise;
+    const struct Case {
+        const char* what;
+        Bytes stream;
+        uint32_t programs;
+        bool onWorkers;
+    } cases[] = {{"independent programs", independent, 7, true}, {"a program over leftovers", leftovers, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes table = makeTextureTable(c.stream.data(), c.stream.size(), c.programs);
+        table[c.stream.size() + 5 + 4 * 11] = 4;  // FillRct's stored operand count
+        std::string error;
+        ASSERT_TRUE(validateTexturePrograms(table.data(), table.size(), error)) << error;
+        const std::vector<SlotResult> sequential = runStage(table, 1);
+        // The capture draws with the device, so on the stage's thread, once the slots before it are filled.
+        const SceneCaptureHook savedCapture = sceneCaptureHook;
+        static std::vector<std::pair<std::thread::id, size_t>> captures;
+        captures.clear();
+        sceneCaptureHook = [](uint8_t) { captures.emplace_back(std::this_thread::get_id(), progressSeen.size() / 2); };
+        const std::vector<SlotResult> parallel = runStage(table, 2);
+        sceneCaptureHook = savedCapture;
+        EXPECT_EQ(parallel, sequential);
+        EXPECT_EQ(parallel.size(), c.programs);
+        EXPECT_EQ(fromWorkers > 0, c.onWorkers);
+        EXPECT_EQ(progressSeen, progressOfWholeRun(c.programs));
+        if (c.onWorkers) {
+            EXPECT_EQ(captures, (std::vector<std::pair<std::thread::id, size_t>>{{std::this_thread::get_id(), 4}}));
+        }
+    }
 }
 
 // The estimate the show compiler warns with: every operator has a measured rate (RndScn's frame

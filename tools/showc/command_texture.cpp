@@ -3,6 +3,7 @@
 //   showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]
 //   showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
 //   showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]
+//   showc texture DIR|SHOW.show --hashes [--workers N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "content/suggest.h"
 #include "platform/file_write.h"
 #include "platform/image_write.h"
+#include "texgen/texture_hash.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
 
@@ -29,7 +31,8 @@ namespace {
 constexpr const char* USAGE =
     "usage: showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
     "       showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]\n"
-    "       showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]";
+    "       showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR [--raw OUT.bgra]\n"
+    "       showc texture DIR|SHOW.show --hashes [--workers N]";
 
 struct Options {
     std::vector<std::string> programs;  // hex
@@ -38,6 +41,8 @@ struct Options {
     long slot = -1;
     bool slotGiven = false;
     bool steps = false;  // --png names a directory for every step
+    bool hashes = false;  // the whole stage, a hash of every program's bitmap
+    long workers = -1;    // threads the stage runs programs on; -1: the player's
 };
 
 int bad(const std::string& message) {
@@ -72,14 +77,26 @@ long parseSlot(const char* text) {
     return *text && !*end && v >= 0 && v < TEX_MAX_PROGRAMS ? v : -1;
 }
 
-// What is missing or does not go together; empty when the options make one of the three forms.
+// Threads for the stage, 1-8, or -1 for anything else.
+long parseWorkers(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return *text && !*end && v >= 1 && v <= 8 ? v : -1;
+}
+
+// What is missing or does not go together; empty when the options make one of the four forms.
 std::string optionsProblem(const Options& o) {
+    if (o.workers != -1 && !o.hashes) return "--workers goes with --hashes";
     if (!o.programs.empty()) {
-        if (!o.input.empty() || o.slotGiven || !o.textureName.empty() || o.steps)
-            return "--program runs bare programs: it takes no show, --slot, --texture or --steps";
+        if (!o.input.empty() || o.slotGiven || !o.textureName.empty() || o.steps || o.hashes)
+            return "--program runs bare programs: it takes no show, --slot, --texture, --steps or --hashes";
         return o.rawPath.empty() ? "--program needs --raw OUT.bgra" : "";
     }
     if (o.input.empty()) return "no show given";
+    if (o.hashes)
+        return o.slotGiven || !o.textureName.empty() || o.steps || !o.pngPath.empty() || !o.rawPath.empty()
+                   ? "--hashes runs the whole stage: it takes no --slot, --texture, --steps, --png or --raw"
+                   : "";
     if (o.slotGiven == !o.textureName.empty())
         return "give --slot K with a tables directory or --texture NAME with a show source";
     if (o.slotGiven && o.slot < 0) return "--slot takes a slot number from 0 to 255";
@@ -92,7 +109,8 @@ std::string optionsProblem(const Options& o) {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool valued = arg == "--program" || arg == "--raw" || arg == "--png" || arg == "--slot" || arg == "--texture";
+        const bool valued = arg == "--program" || arg == "--raw" || arg == "--png" || arg == "--slot" ||
+                            arg == "--texture" || arg == "--workers";
         if (valued && i + 1 >= argc) return error = arg + " needs a value", false;
         if (arg == "--program") o.programs.push_back(argv[++i]);
         else if (arg == "--raw") o.rawPath = argv[++i];
@@ -100,6 +118,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--slot") o.slot = parseSlot(argv[++i]), o.slotGiven = true;
         else if (arg == "--texture") o.textureName = argv[++i];
         else if (arg == "--steps") o.steps = true;
+        else if (arg == "--hashes") o.hashes = true;
+        else if (arg == "--workers") {
+            o.workers = parseWorkers(argv[++i]);
+            if (o.workers < 0) return error = "--workers takes a number of threads from 1 to 8", false;
+        }
         else if (arg.rfind("--", 0) != 0 && o.input.empty()) o.input = arg;
         else return error = "unexpected argument '" + arg + "'", false;
     }
@@ -127,13 +150,17 @@ void printTextureWarnings(const showlang::Diagnostics& diags, const showlang::Te
     }
 }
 
-// The show source compiled as `showc build` does, stopping with its error; the texture found by name.
+// The show source compiled as `showc build` does, stopping with its error.
+int compileSource(const Options& o, Run& run, showlang::Diagnostics& diags) {
+    if (showlang::compileShow(o.input, run.show, run.tables, diags)) return 0;
+    for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
+    return 2;
+}
+
+// The source compiled, the texture found by name.
 int loadSource(const Options& o, Run& run) {
     showlang::Diagnostics diags;
-    if (!showlang::compileShow(o.input, run.show, run.tables, diags)) {
-        for (const auto& d : diags.list) std::fprintf(stderr, "%s\n", showlang::formatDiagnostic(d).c_str());
-        return 2;
-    }
+    if (const int failure = compileSource(o, run, diags)) return failure;
     std::vector<std::string> names;
     for (size_t i = 0; i < run.show.textures.size(); ++i) {
         const showlang::Texture& t = run.show.textures[i];
@@ -159,6 +186,22 @@ int loadTables(const Options& o, Run& run) {
         return bad("the show has no program for slot " + std::to_string(o.slot) + " (it runs " +
                    std::to_string(parts.programsRun()) + ")");
     run.slot = static_cast<uint32_t>(o.slot);
+    run.wholeShow = true;
+    return 0;
+}
+
+// A tables directory or a show source, every program of it run.
+int loadWholeShow(const Options& o, Run& run) {
+    std::string error;
+    showlang::Diagnostics diags;
+    if (std::filesystem::is_directory(o.input)) {
+        if (!loadShowDirectory(o.input, run.tables, error)) return bad(error);
+    } else if (const int failure = compileSource(o, run, diags)) {
+        return failure;
+    }
+    TexProgramTable parts;
+    splitTextureTable(run.tables.textures.data(), run.tables.textures.size(), parts);
+    run.slot = parts.programsRun() > 0 ? parts.programsRun() - 1 : 0;
     run.wholeShow = true;
     return 0;
 }
@@ -200,9 +243,8 @@ void keepStep(const TexStep& step) {
     if (step.slot == stepSlot) stepsSeen.push_back(step);
 }
 
-// The programs up to the slot, as the player runs them after loading the rest of the show: each
-// program starts from what the one before left, and a scene capture draws the show's own scene.
-void runThroughSlot(const Run& run, bool keepSteps) {
+// The show's tables live, as the player has them when its texture stage runs.
+void loadRunTables(const Run& run) {
     showTables = run.tables;
     if (run.wholeShow) {
         loadSceneStream();
@@ -210,6 +252,12 @@ void runThroughSlot(const Run& run, bool keepSteps) {
         loadCameraPresets();
         loadTimeline();
     }
+}
+
+// The programs up to the slot, as the player runs them after loading the rest of the show: each
+// program starts from what the one before left, and a scene capture draws the show's own scene.
+void runThroughSlot(const Run& run, bool keepSteps) {
+    loadRunTables(run);
     stepSlot = run.slot;
     texStepHook = keepSteps ? keepStep : nullptr;
     runTexturePrograms(showTables.textures.data(), showTables.textures.size(), run.slot + 1);
@@ -285,6 +333,26 @@ int writeSteps(const Options& o, const Run& run) {
     return 0;
 }
 
+std::vector<std::string> slotHashes;  // one line per program, in slot order
+
+// The lines a player built elsewhere (the browser's) prints for its slots, to compare with these.
+void keepHash(uint8_t slot, uint8_t slotMode, int32_t side, const uint8_t* bitmap) {
+    char line[96];
+    formatSlotHash(line, sizeof line, slot, slotMode, side, bitmap);
+    slotHashes.push_back(line);
+}
+
+// The whole stage as the player runs it at start-up (on `workers` threads when given), a line for
+// each program's bitmap.
+void printHashes(const Run& run, long workers) {
+    loadRunTables(run);
+    if (workers > 0) texStageWorkers = static_cast<int>(workers);
+    texResultHook = keepHash;
+    buildTextures(showTables.textures.data(), showTables.textures.size());
+    texResultHook = nullptr;
+    for (const std::string& line : slotHashes) std::printf("%s\n", line.c_str());
+}
+
 }  // namespace
 
 int commandTexture(int argc, char** argv) {
@@ -292,10 +360,17 @@ int commandTexture(int argc, char** argv) {
     std::string error;
     if (!parseOptions(argc, argv, o, error)) return bad(error + "\n" + USAGE);
     Run run;
-    const int loaded = !o.programs.empty() ? loadPrograms(o, run) : o.slotGiven ? loadTables(o, run) : loadSource(o, run);
+    const int loaded = !o.programs.empty() ? loadPrograms(o, run)
+                       : o.hashes          ? loadWholeShow(o, run)
+                       : o.slotGiven       ? loadTables(o, run)
+                                           : loadSource(o, run);
     if (loaded != 0) return loaded;
     if (o.steps && prepareStepDir(o.pngPath) != 0) return 2;
     if (!startDevice(usesSceneCapture(run.tables.textures, run.slot + 1), error)) return failed(error);
+    if (o.hashes) {
+        printHashes(run, o.workers);
+        return 0;
+    }
     runThroughSlot(run, o.steps);
     if (o.steps) return writeSteps(o, run);
     if (!writeSlotBitmap(o, error)) return failed(error);

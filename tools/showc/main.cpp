@@ -21,7 +21,8 @@ const Command COMMANDS[] = {
     {"texture", commandTexture,
      "showc texture --program HEX [--program HEX ...] --raw OUT.bgra [--png OUT.png]\n"
      "  showc texture DIR --slot K [--steps] --png OUT.png|OUTDIR\n"
-     "  showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR   (--steps: a PNG of every step)"},
+     "  showc texture SHOW.show --texture NAME [--steps] --png OUT.png|OUTDIR   (--steps: a PNG of every step)\n"
+     "  showc texture DIR|SHOW.show --hashes [--workers N]   (every program run, a hash of each slot's bitmap)"},
     {"probe", commandProbe,
      "showc probe mesh DIR --scene S --object I [--time SEC] [--fps N] [--summary]\n"
      "  showc probe state DIR --times T1,T2,... [--fps N]"},
