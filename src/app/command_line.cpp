@@ -197,7 +197,7 @@ const char* usageText() {
            "  --loop                   play the show again when it ends\n"
            "  --vsync                  present in step with the display's retrace\n"
            "  --aspect keep            letterbox the 4:3 picture instead of stretching it\n"
-           "  --stats                  frame time, frames per second and audio drift on stderr\n"
+           "  --stats                  the time to the first frame, then frame figures and audio drift on stderr\n"
            "  --edit [SHOW.show] [--size WxH]\n"
            "                           the authoring mode: the show in a window with panels, reloaded\n"
            "                           when its source is saved (default: content/show/main.show)\n"

@@ -31,7 +31,12 @@ struct LoopSnapshot {
 };
 std::unique_ptr<LoopSnapshot> snapshot;  // taken once, before the first frame
 
+// Static initialisation runs after the shared libraries are loaded and before main: the nearest
+// the program comes to seeing its own start.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
 struct Stats {
+    bool firstFrameReported = false;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point secondStart = last;
     int frames = 0;
@@ -106,6 +111,11 @@ void reportDeviceRate() {
 
 void reportStats() {
     const auto now = std::chrono::steady_clock::now();
+    if (!stats.firstFrameReported) {
+        stats.firstFrameReported = true;
+        std::fprintf(stderr, "start: first frame %.0f ms after the program started\n",
+                     std::chrono::duration<double, std::milli>(now - programStart).count());
+    }
     const double frameMs = std::chrono::duration<double, std::milli>(now - stats.last).count();
     stats.last = now;
     ++stats.frames;

@@ -334,6 +334,9 @@ TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
             "stats: [0-9.]+ frames/s, .*; per frame: director [0-9.]+ ms, meshes [0-9.]+ ms, drawing [0-9.]+ ms, "
             "[1-9][0-9]* vertices, [1-9][0-9]* triangles, [1-9][0-9]* draw calls\n");
         EXPECT_TRUE(std::regex_search(run.output, figures)) << run.output;
+        // Before them, once: the time the start took.
+        const std::regex firstFrame("(^|\n)start: first frame [0-9]+ ms after the program started\n");
+        EXPECT_TRUE(std::regex_search(run.output.substr(0, run.output.find("stats:")), firstFrame)) << run.output;
     }
 }
 
