@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "mesh/mesh_builder.h"
 #include "mesh/modifiers.h"
@@ -19,41 +21,44 @@ namespace {
 
 struct ModuleState {
     void* at;
-    size_t size;
+    size_t (*bytes)();  // the bytes from `at` that hold state
 };
+
+template <auto& Module>
+size_t wholeModule() {
+    return sizeof Module;
+}
 
 // Every module state the director's run depends on, each one struct. The timeline is left out: it
 // is content, which the run only reads. Caches that give the same results whether they hit or miss
 // (the modifiers' delta memos) and per-build scratch (the mesh grid, the shape context) are left out.
+// Of the start copies only the part in use counts: the rest stays zero for the run.
 const ModuleState MODULES[] = {
-    {&scene, sizeof scene},
-    {&camera, sizeof camera},
-    {&modifierClock, sizeof modifierClock},
-    {&meshEval, sizeof meshEval},
-    {&director, sizeof director},
-    {&slides, sizeof slides},
-    {&paths, sizeof paths},
-    {&cameraCapture, sizeof cameraCapture},
-    {&copies, sizeof copies},
+    {&scene, wholeModule<scene>},
+    {&camera, wholeModule<camera>},
+    {&modifierClock, wholeModule<modifierClock>},
+    {&meshEval, wholeModule<meshEval>},
+    {&director, wholeModule<director>},
+    {&slides, wholeModule<slides>},
+    {&paths, wholeModule<paths>},
+    {&cameraCapture, wholeModule<cameraCapture>},
+    {&copies, startCopiesBytes},
 };
-
-size_t stateBytes() {
-    size_t total = 0;
-    for (const ModuleState& m : MODULES) total += m.size;
-    return total;
-}
+constexpr size_t MODULE_COUNT = std::size(MODULES);
 
 // Calls visit(page number, live bytes, base bytes, length) for every page of every module, in
-// order. Pages start at each module's start, so a module's last page may be shorter.
+// order, over the modules' sizes when the base was taken (which the show's start fixed). Pages
+// start at each module's start, so a module's last page may be shorter.
 template <class Visit>
 void forEachPage(Visit visit) {
     uint32_t page = 0;
     uint8_t* base = snapshotBase.bytes.get();
-    for (const ModuleState& m : MODULES) {
-        auto* live = static_cast<uint8_t*>(m.at);
-        for (size_t offset = 0; offset < m.size; offset += SNAPSHOT_PAGE_BYTES, ++page)
-            visit(page, live + offset, base + offset, std::min(SNAPSHOT_PAGE_BYTES, m.size - offset));
-        base += m.size;
+    for (size_t i = 0; i < MODULE_COUNT; ++i) {
+        auto* live = static_cast<uint8_t*>(MODULES[i].at);
+        const size_t size = snapshotBase.moduleBytes[i];
+        for (size_t offset = 0; offset < size; offset += SNAPSHOT_PAGE_BYTES, ++page)
+            visit(page, live + offset, base + offset, std::min(SNAPSHOT_PAGE_BYTES, size - offset));
+        base += size;
     }
 }
 
@@ -62,11 +67,15 @@ void forEachPage(Visit visit) {
 void resetSnapshotBase() { snapshotBase = SnapshotBase{}; }
 
 void takeSnapshotBase() {
-    if (!snapshotBase.bytes) {
-        snapshotBase.size = stateBytes();
+    size_t total = 0;
+    std::vector<size_t> sizes;
+    for (const ModuleState& m : MODULES) total += sizes.emplace_back(m.bytes());
+    if (!snapshotBase.bytes || total != snapshotBase.size) {
+        snapshotBase.size = total;
         // Left uninitialised, as make_unique_for_overwrite would (which the browser build's libc++ lacks).
-        snapshotBase.bytes = std::unique_ptr<uint8_t[]>(new uint8_t[snapshotBase.size]);
+        snapshotBase.bytes = std::unique_ptr<uint8_t[]>(new uint8_t[total]);
     }
+    snapshotBase.moduleBytes = std::move(sizes);
     forEachPage([](uint32_t, const uint8_t* live, uint8_t* base, size_t length) { std::memcpy(base, live, length); });
 }
 

@@ -1,8 +1,10 @@
 // Snapshots of everything the director's run reads and writes: the scene tables, the camera, the
 // modifier clock, the mesh evaluation context (the camera capture evaluates modifiers in it), the
-// director, the slides, the paths, the camera capture and the start copies. Those come to tens of MB,
-// mostly the same from one moment to the next: one full base copy is kept, taken right after the
-// show starts, and a snapshot holds only the 4 KiB pages that differ from it.
+// director, the slides, the paths, the camera capture and the start copies in use. Those come to
+// about 15 MB for the built-in show, mostly the same from one moment to the next: one full base copy
+// is kept, taken right after the show starts, and a snapshot holds only the 4 KiB pages that differ
+// from it. The show's start fixes how much of the start copies is in use: a base and its snapshots
+// belong to one start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@ struct ShowSnapshot {
 struct SnapshotBase {
     std::unique_ptr<uint8_t[]> bytes;  // every module's state, one after the other; null until taken
     size_t size = 0;
+    std::vector<size_t> moduleBytes;   // each module's bytes in `bytes`, in order
 };
 extern SnapshotBase snapshotBase;
 

@@ -104,18 +104,23 @@ void updateMaterialSlides() {
 
 namespace {
 
+// Every running slide's slots have copies: startObjectSlide does not start one without them.
+SlotCopies& destCopies(const ObjectSlide& s) { return *slotCopies(objectIndex(s.destScene, s.destObject)); }
+SlotCopies& srcCopies(const ObjectSlide& s) { return *slotCopies(objectIndex(s.srcScene, s.srcObject)); }
+
 void finishObjectSlide(const ObjectSlide& s) {
     const int d = objectIndex(s.destScene, s.destObject);
-    const int src = objectIndex(s.srcScene, s.srcObject);
-    const ModifierList& from = copies.modifierStart[src];
+    SlotCopies& dest = destCopies(s);
+    const SlotCopies& src = srcCopies(s);
+    const ModifierList& from = src.modifierStart;
     // The source count may exceed the 64 entries only in a corrupt table; never copy past the list.
     const int count = from.count < MODIFIER_SLOTS ? from.count : MODIFIER_SLOTS;
     for (int m = 0; m < count; ++m) {
         scene.modifiers[d].entries[m] = from.entries[m];
-        copies.modifierStart[d].entries[m] = from.entries[m];
+        dest.modifierStart.entries[m] = from.entries[m];
     }
-    const ObjectRecord& o = copies.objectStart[src];
-    for (ObjectRecord* r : {&scene.objects[d], &copies.objectStart[d]}) {
+    const ObjectRecord& o = src.objectStart;
+    for (ObjectRecord* r : {&scene.objects[d], &dest.objectStart}) {
         r->posX = o.posX;
         r->posY = o.posY;
         r->posZ = o.posZ;
@@ -135,11 +140,9 @@ void compactObjectSlides() {
 int16_t blendField(int16_t from, int16_t to, const Progress& p) { return truncToI16(blend(from, to, p)); }
 
 void blendModifiers(const ObjectSlide& s, const Progress& p) {
-    const int d = objectIndex(s.destScene, s.destObject);
-    const int src = objectIndex(s.srcScene, s.srcObject);
-    const ModifierList& to = copies.modifierStart[src];
-    const ModifierList& from = copies.modifierStart[d];
-    ModifierList& live = scene.modifiers[d];
+    const ModifierList& to = srcCopies(s).modifierStart;
+    const ModifierList& from = destCopies(s).modifierStart;
+    ModifierList& live = scene.modifiers[objectIndex(s.destScene, s.destObject)];
     live.count = to.count;
     const int count = to.count < MODIFIER_SLOTS ? to.count : MODIFIER_SLOTS;
     for (int m = 0; m < count; ++m) {
@@ -157,8 +160,8 @@ void blendModifiers(const ObjectSlide& s, const Progress& p) {
 }
 
 void blendObject(const ObjectSlide& s, const Progress& p) {
-    const ObjectRecord& a = copies.objectStart[objectIndex(s.destScene, s.destObject)];
-    const ObjectRecord& b = copies.objectStart[objectIndex(s.srcScene, s.srcObject)];
+    const ObjectRecord& a = destCopies(s).objectStart;
+    const ObjectRecord& b = srcCopies(s).objectStart;
     ObjectRecord& live = scene.objects[objectIndex(s.destScene, s.destObject)];
     // Fields that start and target agree on are left alone: something else may be moving them.
     if (a.posX != b.posX) live.posX = blendField(a.posX, b.posX, p);
@@ -184,6 +187,8 @@ void startObjectSlide(uint8_t destScene, uint8_t destObject, uint8_t srcScene, u
     // slides that have ended since the last frame; when none has, the new slide is not started.
     if (slides.objectSlideCount == MAX_OBJECT_SLIDES) compactObjectSlides();
     if (slides.objectSlideCount == MAX_OBJECT_SLIDES) return;
+    SlotCopies* dest = slotCopies(objectIndex(destScene, destObject));
+    if (!dest || !slotCopies(objectIndex(srcScene, srcObject))) return;
     ObjectSlide& s = slides.objectSlides[slides.objectSlideCount];
     s.length = length;
     s.startTime = director.eventTime;
@@ -193,10 +198,9 @@ void startObjectSlide(uint8_t destScene, uint8_t destObject, uint8_t srcScene, u
     s.srcScene = srcScene;
     s.srcObject = srcObject;
     if (restart == 1) {
-        const int d = objectIndex(destScene, destObject);
-        copies.objectStart[d] = copies.objectInitial[d];
-        const int count = copies.modifierStart[d].count < MODIFIER_SLOTS ? copies.modifierStart[d].count : MODIFIER_SLOTS;
-        for (int m = 0; m < count; ++m) copies.modifierStart[d].entries[m] = copies.modifierInitial[d].entries[m];
+        dest->objectStart = dest->objectInitial;
+        const int count = dest->modifierStart.count < MODIFIER_SLOTS ? dest->modifierStart.count : MODIFIER_SLOTS;
+        for (int m = 0; m < count; ++m) dest->modifierStart.entries[m] = dest->modifierInitial.entries[m];
     }
     ++slides.objectSlideCount;
 }

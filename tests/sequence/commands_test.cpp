@@ -45,10 +45,11 @@ TEST_F(CommandsTest, CameraAnimationsSwitchEachOtherOff) {
 
 TEST_F(CommandsTest, SetNormWritesTheLiveObject) {
     addEvent(0, {command(CMD_SET_NORM, 0, 6, 200, 5)});
+    addEvent(9000, {command(CMD_SLD_OBJ, 1000, 6, 200, 6, 201)});  // so that the slot has start copies
     start();
     frameAt(0);
     EXPECT_EQ(object(6, 200).normMode, 5);
-    EXPECT_EQ(copies.objectStart[objectIndex(6, 200)].normMode, 0);
+    EXPECT_EQ(copiesOf(6, 200).objectStart.normMode, 0);
 }
 
 TEST_F(CommandsTest, CodesWithoutMeaningChangeNothing) {

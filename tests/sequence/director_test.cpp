@@ -1,5 +1,6 @@
 #include "sequence_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 using DirectorTest = SequenceTest;
@@ -8,8 +9,10 @@ TEST_F(DirectorTest, ShowStartTakesCopiesAndClearsRunState) {
     object(3, 4).posX = 77;
     modifiers(3, 4).count = 2;
     modifiers(3, 4).entries[1].param2 = -5;
+    object(5, 6).sizeY = -12;
     scene.materials[9].Diffuse.g = 0.25f;
     scene.displaceAmount[9] = 41;
+    addEvent(60000, {command(CMD_SLD_OBJ, 1000, 3, 4, 5, 6)});
     director.eventDone[7] = 1;
     slides.cameraSlide.active = 1;
     cameraCapture.active = 1;
@@ -19,10 +22,12 @@ TEST_F(DirectorTest, ShowStartTakesCopiesAndClearsRunState) {
     os::advanceVirtualClock(1234);
     showStart();
 
-    EXPECT_EQ(copies.objectStart[objectIndex(3, 4)].posX, 77);
-    EXPECT_EQ(copies.objectInitial[objectIndex(3, 4)].posX, 77);
-    EXPECT_EQ(std::memcmp(copies.modifierStart, scene.modifiers, sizeof copies.modifierStart), 0);
-    EXPECT_EQ(std::memcmp(copies.modifierInitial, scene.modifiers, sizeof copies.modifierInitial), 0);
+    const SlotCopies& dest = copiesOf(3, 4);
+    EXPECT_EQ(dest.objectStart.posX, 77);
+    EXPECT_EQ(dest.objectInitial.posX, 77);
+    EXPECT_EQ(std::memcmp(&dest.modifierStart, &modifiers(3, 4), sizeof(ModifierList)), 0);
+    EXPECT_EQ(std::memcmp(&dest.modifierInitial, &modifiers(3, 4), sizeof(ModifierList)), 0);
+    EXPECT_EQ(copiesOf(5, 6).objectInitial.sizeY, -12);
     EXPECT_EQ(copies.materialStart[9].Diffuse.g, 0.25f);
     EXPECT_EQ(copies.materialInitial[9].Diffuse.g, 0.25f);
     EXPECT_EQ(copies.displaceStart[9], 41);
@@ -35,6 +40,32 @@ TEST_F(DirectorTest, ShowStartTakesCopiesAndClearsRunState) {
     EXPECT_EQ(director.directorEnabled, 1);
     EXPECT_EQ(director.animStartTick, 1234);
     EXPECT_EQ(director.showStartTick, 1234.0);
+}
+
+// Of the object slots, only those the timeline's object slides name are copied, each once, and a
+// later start drops the slots the show before it named.
+TEST_F(DirectorTest, ShowStartCopiesOnlyTheSlotsObjectSlidesName) {
+    TimelineEvent& e = addEvent(1000, {command(CMD_SLD_OBJ, 100, 1, 2, 3, 4), command(CMD_SET_NORM, 0, 5, 6, 1),
+                                       command(CMD_SLD_OBJ, 100, 3, 4, 1, 2), command(CMD_SLD_OBJ, 100, 7, 8, 7, 8)});
+    e.commandCount = 3;  // the last is never carried out
+    showStart();
+    EXPECT_EQ(copies.slotCount, 2);
+    EXPECT_NE(copies.slotOf[objectIndex(1, 2)], 0);
+    EXPECT_NE(copies.slotOf[objectIndex(3, 4)], 0);
+    EXPECT_EQ(copies.slotOf[objectIndex(5, 6)], 0);
+    EXPECT_EQ(copies.slotOf[objectIndex(7, 8)], 0);
+
+    object(1, 2).posX = 5;
+    e.commands[0] = command(CMD_SLD_OBJ, 100, 9, 9, 9, 9);
+    e.commands[2] = command(CMD_SET_SCN, 0, 1);
+    showStart();
+    EXPECT_EQ(copies.slotCount, 1);
+    EXPECT_EQ(copies.slotOf[objectIndex(1, 2)], 0);
+    EXPECT_EQ(copies.slotOf[objectIndex(3, 4)], 0);
+    EXPECT_EQ(copiesOf(9, 9).objectStart.posX, 0);
+    // What the first start copied is gone: the bytes past the slots in use are zero again.
+    const auto* rest = reinterpret_cast<const uint8_t*>(&copies) + startCopiesBytes();
+    EXPECT_TRUE(std::all_of(rest, rest + 2 * sizeof(SlotCopies), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(DirectorTest, ClockIsTheTickCountSinceShowStart) {

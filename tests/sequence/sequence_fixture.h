@@ -82,4 +82,6 @@ protected:
 
     static ObjectRecord& object(int s, int i) { return scene.objects[objectIndex(s, i)]; }
     static ModifierList& modifiers(int s, int i) { return scene.modifiers[objectIndex(s, i)]; }
+    // The start copies of a slot a slide names.
+    static SlotCopies& copiesOf(int s, int i) { return *slotCopies(objectIndex(s, i)); }
 };

@@ -173,10 +173,10 @@ TEST_F(ObjectSlideTest, FinishCopiesPositionSizeAndModifiersOfTheSource) {
     EXPECT_EQ(d.posX, 1000);
     EXPECT_EQ(d.sizeX, -100);
     EXPECT_EQ(d.shape, 4);
-    EXPECT_EQ(copies.objectStart[objectIndex(2, 1)].posX, 1000);
+    EXPECT_EQ(copiesOf(2, 1).objectStart.posX, 1000);
     EXPECT_EQ(modifiers(2, 1).entries[1].param4, 200);
-    EXPECT_EQ(copies.modifierStart[objectIndex(2, 1)].entries[1].kind, 7);
-    EXPECT_EQ(copies.modifierStart[objectIndex(2, 1)].count, 1);  // counts are not copied
+    EXPECT_EQ(copiesOf(2, 1).modifierStart.entries[1].kind, 7);
+    EXPECT_EQ(copiesOf(2, 1).modifierStart.count, 1);  // counts are not copied
     frameAt(1300);
     EXPECT_EQ(slides.objectSlideCount, 0);  // compacted away
 }
@@ -190,7 +190,7 @@ TEST_F(ObjectSlideTest, SecondSlideOntoARunningDestinationFinishesTheFirst) {
     frameAt(400);
     EXPECT_EQ(object(2, 1).posX, 400);
     frameAt(500);
-    EXPECT_EQ(copies.objectStart[objectIndex(2, 1)].posX, 1000);  // jumped to the old source
+    EXPECT_EQ(copiesOf(2, 1).objectStart.posX, 1000);  // jumped to the old source
     EXPECT_EQ(object(2, 1).posX, 1000);
     frameAt(1000);
     EXPECT_EQ(object(2, 1).posX, 0);
@@ -203,8 +203,8 @@ TEST_F(ObjectSlideTest, RestartFlagSlidesFromTheShowStartObject) {
     addEvent(500, {command(CMD_SLD_OBJ, 1000, 2, 1, 3, 7, 1)});
     start();
     frameAt(500);
-    EXPECT_EQ(copies.objectStart[objectIndex(2, 1)].posX, 0);
-    EXPECT_EQ(copies.modifierStart[objectIndex(2, 1)].entries[0].param0, 0);
+    EXPECT_EQ(copiesOf(2, 1).objectStart.posX, 0);
+    EXPECT_EQ(copiesOf(2, 1).modifierStart.entries[0].param0, 0);
     frameAt(1000);
     EXPECT_EQ(object(2, 1).posX, 500);
 }

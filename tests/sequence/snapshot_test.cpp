@@ -39,7 +39,7 @@ void changeEdges(int by) {
     bump(&scene, 0, by);
     bump(&copies, SNAPSHOT_PAGE_BYTES - 1, by);
     bump(&copies, SNAPSHOT_PAGE_BYTES, by);
-    bump(&copies, sizeof copies - 1, by);
+    bump(&copies, startCopiesBytes() - 1, by);
     modifierClock.animSpeed += by;
 }
 
@@ -53,6 +53,7 @@ protected:
 
 TEST_F(SnapshotTest, HoldsOnlyThePagesThatDifferFromTheBase) {
     object(3, 4).posX = 77;
+    addEvent(100, {command(CMD_SLD_OBJ, 500, 3, 4, 3, 5)});  // two slots' start copies
     start();
     takeSnapshotBase();
     ShowSnapshot s;
@@ -62,10 +63,11 @@ TEST_F(SnapshotTest, HoldsOnlyThePagesThatDifferFromTheBase) {
 
     changeEdges(1);
     takeSnapshot(s);
-    static_assert(sizeof copies % SNAPSHOT_PAGE_BYTES != 0, "the test wants a short last page");
+    ASSERT_NE(startCopiesBytes() % SNAPSHOT_PAGE_BYTES, 0u) << "the test wants a short last page";
     ASSERT_EQ(s.pages.size(), 5u);
     EXPECT_EQ(s.pages[0], 0u);  // the scene's first page
-    EXPECT_EQ(s.bytes.size(), 3 * SNAPSHOT_PAGE_BYTES + sizeof modifierClock + sizeof copies % SNAPSHOT_PAGE_BYTES);
+    EXPECT_EQ(s.bytes.size(),
+              3 * SNAPSHOT_PAGE_BYTES + sizeof modifierClock + startCopiesBytes() % SNAPSHOT_PAGE_BYTES);
     for (size_t i = 1; i < s.pages.size(); ++i) EXPECT_LT(s.pages[i - 1], s.pages[i]);
 }
 
