@@ -52,10 +52,16 @@ struct LockedRect {
     uint8_t* bits = nullptr;  // row 0 first
     int pitch = 0;            // bytes from one row to the next
 };
-// Locks level 0 for the whole surface. LOCK_DISCARD: the caller rewrites it; LOCK_READONLY: the
-// caller only reads. The level-0 copy kept on the processor makes read locks cheap.
+// A new texture's level 0 is all zeros.
+// Locks level 0 for the whole surface. LOCK_DISCARD: the caller rewrites all of it; LOCK_READONLY:
+// the caller only reads. The first lock of a texture makes a copy of level 0 on the processor
+// (reading it back unless LOCK_DISCARD), which later locks reuse until drawing or updateTexture
+// changes the texture: a texture read every frame (a height map) is read back once.
 LockedRect lockTexture(Texture texture, uint32_t flags);
 void unlockTexture(Texture texture);
+// Replaces level 0 with the side x side pixels at `bits` (B G R A, packed rows, row 0 first), taken
+// from there: no copy stays on the processor.
+void updateTexture(Texture texture, const uint8_t* bits);
 
 // ---- States -----------------------------------------------------------------------------------
 // Defaults are those of the original device at creation (depth test on, lighting on, stage 0

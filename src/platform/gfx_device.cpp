@@ -1,6 +1,7 @@
-// The device front end: state storage by numeric code, textures with their processor copies, the
-// call log, and dispatch to the back end.
+// The device front end: state storage by numeric code, textures with their processor copies where
+// something reads them, the call log, and dispatch to the back end.
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx.h"
 #include "platform/gfx_internal.h"
@@ -21,6 +22,16 @@ TextureRecord* record(Texture texture) {
 using detail::dev;
 
 static bool useGl() { return dev.created && dev.desc.backend == Backend::GL; }
+
+// Left uninitialised for the caller to fill, as make_unique_for_overwrite would (which the browser
+// build's libc++ lacks).
+static std::unique_ptr<uint8_t[]> uninitialisedBytes(size_t bytes) {
+    return std::unique_ptr<uint8_t[]>(new uint8_t[bytes]);
+}
+
+static size_t textureBytes(const detail::TextureRecord& t) {
+    return static_cast<size_t>(t.side) * static_cast<size_t>(t.side) * 4;
+}
 
 static void logCall(Call::Kind kind, uint32_t a, uint32_t b = 0, uint32_t c = 0) {
     if (!dev.log || dev.logSize >= dev.logCapacity) return;
@@ -101,8 +112,9 @@ bool createDevice(const DeviceDesc& desc) {
     dev.created = true;
     setDefaultStates();
     dev.viewport = Viewport{0, 0, static_cast<uint32_t>(desc.width), static_cast<uint32_t>(desc.height), 0, 1};
-    dev.textures.assign(1, detail::TextureRecord{});
-    dev.backBufferCopy.assign(static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height) * 4, 0);
+    dev.textures.clear();
+    dev.textures.emplace_back();
+    dev.backBufferCopy.reset();
     dev.frames = 0;
     dev.counters = FrameCounters{};
     return true;
@@ -116,7 +128,7 @@ void releaseDevice() {
         detail::gl::release();
     }
     dev.textures.clear();
-    dev.backBufferCopy.clear();
+    dev.backBufferCopy.reset();
     dev.created = false;
 }
 
@@ -131,8 +143,12 @@ Texture createTexture(int side, bool renderTarget) {
     t.live = true;
     t.side = side;
     t.renderTarget = renderTarget;
-    t.pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, 0);
-    if (useGl()) detail::gl::createTexture(t);
+    if (useGl()) {
+        detail::gl::createTexture(t);
+    } else {
+        t.pixels = std::make_unique<uint8_t[]>(textureBytes(t));
+        t.pixelsCurrent = true;
+    }
     // Reuse a released handle so a run that recreates slots does not grow the table.
     for (size_t i = 1; i < dev.textures.size(); ++i) {
         if (!dev.textures[i].live) {
@@ -166,19 +182,34 @@ bool textureIsRenderTarget(Texture texture) {
 LockedRect lockTexture(Texture texture, uint32_t flags) {
     detail::TextureRecord* t = detail::record(texture);
     if (!t) return {};
-    if (t->gpuNewer && !(flags & LOCK_DISCARD)) {
-        if (useGl()) detail::gl::readTexture(*t);
-        t->gpuNewer = false;
+    if (!t->pixels) t->pixels = uninitialisedBytes(textureBytes(*t));
+    if (!t->pixelsCurrent && !(flags & LOCK_DISCARD)) {
+        detail::gl::readTexture(*t);
+        t->pixelsCurrent = true;
     }
     t->lockedForWrite = !(flags & LOCK_READONLY);
-    return {t->pixels.data(), t->side * 4};
+    return {t->pixels.get(), t->side * 4};
 }
 
 void unlockTexture(Texture texture) {
     detail::TextureRecord* t = detail::record(texture);
     if (!t) return;
-    if (t->lockedForWrite && useGl()) detail::gl::uploadTexture(*t);
+    if (t->lockedForWrite && useGl()) detail::gl::uploadTexture(*t, t->pixels.get());
+    if (t->lockedForWrite) t->pixelsCurrent = true;
     t->lockedForWrite = false;
+}
+
+void updateTexture(Texture texture, const uint8_t* bits) {
+    detail::TextureRecord* t = detail::record(texture);
+    if (!t) return;
+    if (useGl()) {
+        detail::gl::uploadTexture(*t, bits);
+        // A copy would only be out of date: the next lock that needs one reads it back.
+        t->pixels.reset();
+        t->pixelsCurrent = false;
+        return;
+    }
+    std::memcpy(t->pixels.get(), bits, textureBytes(*t));
 }
 
 void setRenderState(uint32_t state, uint32_t value) {
@@ -293,14 +324,20 @@ void stretchBackBufferToTexture(Texture target) {
     if (!t || !t->renderTarget) return;
     if (useGl()) {
         detail::gl::grab(*t);
-        t->gpuNewer = true;
+        t->pixelsCurrent = false;
     }
 }
 
 LockedRect lockBackBuffer() {
     if (!dev.created) return {};
-    if (useGl()) detail::gl::readBackBuffer(dev.backBufferCopy.data());
-    return {dev.backBufferCopy.data(), dev.desc.width * 4};
+    const size_t bytes = static_cast<size_t>(dev.desc.width) * static_cast<size_t>(dev.desc.height) * 4;
+    if (useGl()) {
+        if (!dev.backBufferCopy) dev.backBufferCopy = uninitialisedBytes(bytes);
+        detail::gl::readBackBuffer(dev.backBufferCopy.get());
+    } else if (!dev.backBufferCopy) {
+        dev.backBufferCopy = std::make_unique<uint8_t[]>(bytes);  // the null device reads zeros
+    }
+    return {dev.backBufferCopy.get(), dev.desc.width * 4};
 }
 
 void unlockBackBuffer() {}

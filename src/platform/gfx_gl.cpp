@@ -94,7 +94,7 @@ void createTexture(TextureRecord& t) {
     glGenTextures(1, &t.glTexture);
     glBindTexture(GL_TEXTURE_2D, t.glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // only level 0 is ever sampled
-    textureImage(t.side, t.pixels.data(), true);
+    zeroTextureImage(t.side);  // defined even where it is sampled before anything is uploaded
     if (t.renderTarget) {
         glGenFramebuffers(1, &t.glFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
@@ -110,17 +110,23 @@ void releaseTexture(TextureRecord& t) {
     t.glFramebuffer = t.glTexture = 0;
 }
 
-void uploadTexture(TextureRecord& t) {
+void uploadTexture(TextureRecord& t, const uint8_t* bits) {
     makeCurrent();
     glBindTexture(GL_TEXTURE_2D, t.glTexture);
-    textureImage(t.side, t.pixels.data(), false);
+    textureImage(t.side, bits, false);
 }
 
 void readTexture(TextureRecord& t) {
     makeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.glFramebuffer);
-    readBgra(t.side, t.side, t.pixels.data());
+    // A texture no grab writes has no framebuffer of its own: one is made for the read.
+    GLuint framebuffer = t.glFramebuffer;
+    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    if (!t.glFramebuffer)
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glTexture, 0);
+    readBgra(t.side, t.side, t.pixels.get());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+    if (framebuffer != t.glFramebuffer) glDeleteFramebuffers(1, &framebuffer);
 }
 
 void clear(uint32_t flags, uint32_t colour, float z) {

@@ -1,6 +1,7 @@
 // The GL back end's context on the desktop: an OpenGL 3.3 core context from SDL2, on the os window
 // or, offscreen, on a hidden window of its own; and desktop GL's side of gfx_gl_api.h.
 #include <SDL2/SDL.h>
+#include <sys/mman.h>
 
 #include "platform/gfx_gl_api.h"
 #include "platform/os_sdl.h"
@@ -79,6 +80,28 @@ void startContextStates() { glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); }
 void textureImage(int side, const uint8_t* bgra, bool allocate) {
     if (allocate) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     else glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+}
+
+namespace {
+
+// Zeros to give a new texture its first contents: read-only anonymous pages, which are all the
+// system's one zero page, so that even the largest texture's zeros take no memory. Kept for the
+// run and grown when a larger texture asks; null only when the mapping fails.
+const uint8_t* zeroPixels(size_t bytes) {
+    static void* zeros = nullptr;
+    static size_t mapped = 0;
+    if (bytes <= mapped) return static_cast<const uint8_t*>(zeros);
+    if (zeros) munmap(zeros, mapped);
+    zeros = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mapped = zeros == MAP_FAILED ? 0 : bytes;
+    if (zeros == MAP_FAILED) zeros = nullptr;
+    return static_cast<const uint8_t*>(zeros);
+}
+
+}  // namespace
+
+void zeroTextureImage(int side) {
+    textureImage(side, zeroPixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4), true);
 }
 
 void readBgra(int width, int height, uint8_t* out) {

@@ -118,6 +118,9 @@ void textureImage(int side, const uint8_t* bgra, bool allocate) {
     else glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+// WebGL gives a texture made without data zeros.
+void zeroTextureImage(int side) { textureImage(side, nullptr, true); }
+
 void readBgra(int width, int height, uint8_t* out) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     swapRedBlue(out, out, static_cast<size_t>(width) * static_cast<size_t>(height));

@@ -1,6 +1,7 @@
 // Shared between the device front end and its back ends; not for the engine.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct TextureRecord {
     bool live = false;
     bool renderTarget = false;
     int side = 0;
-    std::vector<uint8_t> pixels;  // level 0, B G R A, row 0 first
-    bool gpuNewer = false;        // a render target written by a grab since the copy was read
+    // Level 0 on the processor, B G R A, row 0 first. The null device keeps its pixels here from
+    // creation on; the GL device only once a lock asks for them (most textures are never read back).
+    std::unique_ptr<uint8_t[]> pixels;
+    bool pixelsCurrent = false;  // `pixels` hold what the texture holds
     bool lockedForWrite = false;
     unsigned glTexture = 0;
     unsigned glFramebuffer = 0;  // render targets: the grab destination
@@ -38,7 +41,7 @@ struct State {
     uint32_t frames = 0;
 
     std::vector<TextureRecord> textures;  // index = handle; 0 unused
-    std::vector<uint8_t> backBufferCopy;
+    std::unique_ptr<uint8_t[]> backBufferCopy;  // width * height * 4 bytes from the first lockBackBuffer on
 
     void (*presentOverlay)() = nullptr;
     PictureRect presented;
@@ -61,9 +64,12 @@ inline uint32_t primitiveVertexCount(uint32_t primitive, uint32_t primitiveCount
 namespace gl {
 bool create(const DeviceDesc& desc, std::string& error);
 void release();
+// A texture of t.side whose level 0 is all zeros.
 void createTexture(TextureRecord& t);
 void releaseTexture(TextureRecord& t);
-void uploadTexture(TextureRecord& t);
+// Level 0 from the packed rows at `bits`.
+void uploadTexture(TextureRecord& t, const uint8_t* bits);
+// Level 0 into t.pixels.
 void readTexture(TextureRecord& t);
 void clear(uint32_t flags, uint32_t colour, float z);
 void beginScene();

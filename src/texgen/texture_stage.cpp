@@ -81,14 +81,8 @@ void createTextureSlot(uint8_t slot, uint16_t side, uint8_t slotMode) {
 
 void uploadBitmap(const uint8_t* bitmap, uint8_t slot) {
     const gfx::Texture texture = textureSlots[slot].texture;
-    if (!texture) return;
-    const gfx::LockedRect rect = gfx::lockTexture(texture, gfx::LOCK_DISCARD);
-    if (!rect.bits) return;
-    const size_t rowBytes = static_cast<size_t>(texgen.texSide) * 4;
-    for (int row = 0; row < texgen.texSide; ++row)
-        std::memcpy(rect.bits + static_cast<size_t>(row) * static_cast<size_t>(rect.pitch),
-                    bitmap + static_cast<size_t>(row) * rowBytes, rowBytes);
-    gfx::unlockTexture(texture);
+    // Rows in the bitmap's order: row 0 of the bitmap is row 0 of the texture.
+    if (texture) gfx::updateTexture(texture, bitmap);
 }
 
 const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const uint32_t* opArgCount) {

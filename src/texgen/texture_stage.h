@@ -157,7 +157,7 @@ void fillSlot(uint8_t slot, uint8_t slotMode, const uint8_t* bitmap);
 // operator do nothing.
 void runTexOp();
 
-// Copies a bitmap of side texSide into level 0 of the slot's texture (nothing if it has none).
+// Uploads a bitmap of side texSide into level 0 of the slot's texture (nothing if it has none).
 void uploadBitmap(const uint8_t* bitmap, uint8_t slot);
 
 // ---- Addressing shared by the operators ----------------------------------------------------------

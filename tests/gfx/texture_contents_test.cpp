@@ -1,0 +1,96 @@
+// What a texture holds as its locks see it, on both back ends: zeros when new, the pixels an update
+// gave it, and what drawing grabbed into it, never a copy older than that.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace {
+
+constexpr int SIDE = 8;
+
+class TextureContentsTest : public ::testing::TestWithParam<gfx::Backend> {
+protected:
+    void SetUp() override {
+        gfx::DeviceDesc desc;
+        desc.width = 32;
+        desc.height = 24;
+        desc.backend = GetParam();
+        ASSERT_TRUE(gfx::createDevice(desc)) << gfx::lastError();
+    }
+    void TearDown() override { gfx::releaseDevice(); }
+
+    // Level 0 as a read lock gives it, packed rows.
+    static std::vector<uint8_t> read(gfx::Texture t) {
+        const gfx::LockedRect r = gfx::lockTexture(t, gfx::LOCK_READONLY);
+        std::vector<uint8_t> out;
+        for (int y = 0; r.bits && y < SIDE; ++y)
+            out.insert(out.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + SIDE * 4);
+        gfx::unlockTexture(t);
+        return out;
+    }
+    // A different byte at every place of every row, for each `seed`.
+    static std::vector<uint8_t> pattern(int seed) {
+        std::vector<uint8_t> pixels(SIDE * SIDE * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(seed * 31 + i * 7 + i / 64);
+        return pixels;
+    }
+};
+
+TEST_P(TextureContentsTest, ANewTextureHoldsZeros) {
+    for (bool target : {false, true}) {
+        const gfx::Texture t = gfx::createTexture(SIDE, target);
+        EXPECT_EQ(read(t), std::vector<uint8_t>(SIDE * SIDE * 4, 0)) << "render target " << target;
+        gfx::releaseTexture(t);
+    }
+}
+
+TEST_P(TextureContentsTest, UpdatesAreReadBackAsGivenNeverFromAnOlderCopy) {
+    const gfx::Texture t = gfx::createTexture(SIDE, false);
+    for (int seed : {1, 2}) {
+        const std::vector<uint8_t> pixels = pattern(seed);
+        gfx::updateTexture(t, pixels.data());
+        // Read twice: the second lock must not see anything but what the first saw.
+        EXPECT_EQ(read(t), pixels) << "update " << seed;
+        EXPECT_EQ(read(t), pixels) << "update " << seed << ", read again";
+    }
+    // A write lock after an update starts from the update and is what later locks read.
+    const gfx::LockedRect w = gfx::lockTexture(t, 0);
+    w.bits[5] = 0x42;
+    gfx::unlockTexture(t);
+    std::vector<uint8_t> expected = pattern(2);
+    expected[5] = 0x42;
+    EXPECT_EQ(read(t), expected);
+    const std::vector<uint8_t> last = pattern(3);
+    gfx::updateTexture(t, last.data());
+    EXPECT_EQ(read(t), last);
+}
+
+// A copy read before a grab is not what a lock sees after it (the null device draws nothing: its
+// render targets keep what they held).
+TEST_P(TextureContentsTest, AGrabIsSeenByTheNextLock) {
+    const gfx::Texture t = gfx::createTexture(SIDE, true);
+    const std::vector<uint8_t> zeros(SIDE * SIDE * 4, 0);
+    EXPECT_EQ(read(t), zeros);
+    gfx::clear(gfx::CLEAR_TARGET, 0xFF204080, 1.0f, 0);
+    gfx::stretchBackBufferToTexture(t);
+    const std::vector<uint8_t> after = read(t);
+    if (GetParam() == gfx::Backend::Null) {
+        EXPECT_EQ(after, zeros);
+        return;
+    }
+    for (size_t i = 0; i < after.size(); i += 4) {
+        ASSERT_EQ(after[i], 0x80) << i;
+        ASSERT_EQ(after[i + 1], 0x40) << i;
+        ASSERT_EQ(after[i + 2], 0x20) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextureContentsTest, ::testing::Values(gfx::Backend::Null, gfx::Backend::GL),
+                         [](const ::testing::TestParamInfo<gfx::Backend>& b) {
+                             return b.param == gfx::Backend::GL ? "GL" : "Null";
+                         });
+
+}  // namespace
