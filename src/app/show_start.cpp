@@ -8,6 +8,7 @@
 #include "app/startup_progress.h"
 #include "content/content_loader.h"
 #include "content/show_tables.h"
+#include "mesh/mesh_builder.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
@@ -23,7 +24,9 @@ struct StartSteps {
 };
 StartSteps steps;
 
+// The content is there, however the stage ran.
 void startClock() {
+    readHeightMaps();
     showStart();
     director.directorEnabled = 1;
     scene.currentScene = 2;

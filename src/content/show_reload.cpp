@@ -8,6 +8,7 @@
 #include "content/reload_plan.h"
 #include "content/show_loader.h"
 #include "content/showlang/show_compiler.h"
+#include "mesh/mesh_builder.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/camera.h"
@@ -141,6 +142,7 @@ bool applyTables(ShowTables& tables, const std::string& origin) {
     const ReloadPlan plan = planReload(tables, before, showTables, after);
     resetShowState();
     paintSlots(plan, after);
+    readHeightMaps();
     showStart();
     report.applied = true;
     report.regenerated = plan.run;

@@ -64,6 +64,10 @@ void buildMesh();
 void buildGrid(int32_t vertexBase);
 // Evaluates every grid point of the current object, and the normals, into meshGrid.
 void evaluateGrid();
+// Reads every material's height texture back to the processor once, where height shapes read it:
+// a texture's first read allocates its copy, which the frame path must not. Call once the textures
+// are painted.
+void readHeightMaps();
 
 // The state at process start: every mask byte 1, everything else zero.
 void resetMeshBuilder();

@@ -252,12 +252,29 @@ const ShapeEvaluator SHAPE_EVALUATORS[256] = {
     /* 27 SHAPE_MARKER */ evalMarker,
 };
 
+namespace {
+
+gfx::Texture heightTexture(int material) {
+    const int32_t slot = scene.displaceTexture[material];
+    return slot >= 0 && slot < TEXTURE_SLOT_COUNT ? textureSlots[slot].texture : 0;
+}
+
+}  // namespace
+
+void readHeightMaps() {
+    for (int material = 0; material < MATERIAL_COUNT; ++material) {
+        const gfx::Texture texture = heightTexture(material);
+        if (!texture) continue;
+        gfx::lockTexture(texture, gfx::LOCK_READONLY);
+        gfx::unlockTexture(texture);
+    }
+}
+
 void lockHeightMap() {
     ShapeContext& c = shapeContext;
     c.heightBits = nullptr;
     c.heightPitch = c.heightSide = 0;
-    const int32_t slot = scene.displaceTexture[currentObject().matIdx];
-    c.heightTexture = slot >= 0 && slot < TEXTURE_SLOT_COUNT ? textureSlots[slot].texture : 0;
+    c.heightTexture = heightTexture(currentObject().matIdx);
     if (!c.heightTexture) return;
     const gfx::LockedRect rect = gfx::lockTexture(c.heightTexture, gfx::LOCK_READONLY);
     c.heightBits = rect.bits;

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "mesh/mesh_builder.h"
 #include "platform/gfx.h"
+#include "platform/gfx_internal.h"
+#include "scene/scene_tables.h"
+#include "scene/texture_slots.h"
 
 namespace {
 
@@ -86,6 +90,29 @@ TEST_P(TextureContentsTest, AGrabIsSeenByTheNextLock) {
         ASSERT_EQ(after[i + 1], 0x40) << i;
         ASSERT_EQ(after[i + 2], 0x20) << i;
     }
+}
+
+// The textures height shapes read have their copy before any frame (a first read lock allocates
+// it); no other texture has one.
+TEST(HeightMaps, AreReadBackOnceTheTexturesArePainted) {
+    gfx::DeviceDesc desc;
+    desc.backend = gfx::Backend::GL;
+    ASSERT_TRUE(gfx::createDevice(desc)) << gfx::lastError();
+    resetSceneTables();
+    resetTextureSlots();
+    for (int slot : {0, 3, 5, 9}) textureSlots[slot].texture = gfx::createTexture(SIDE, slot == 9);
+    scene.displaceTexture[12] = 3;
+    scene.displaceTexture[200] = 9;
+    scene.displaceTexture[201] = 300;  // no such slot
+    readHeightMaps();
+    const auto copied = [](int slot) { return gfx::detail::record(textureSlots[slot].texture)->pixels != nullptr; };
+    EXPECT_TRUE(copied(3));
+    EXPECT_TRUE(copied(9));
+    EXPECT_TRUE(copied(0));  // every other material's
+    EXPECT_FALSE(copied(5));  // no material's: nothing keeps a copy of it
+    gfx::releaseDevice();
+    resetTextureSlots();
+    resetSceneTables();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextureContentsTest, ::testing::Values(gfx::Backend::Null, gfx::Backend::GL),
