@@ -19,14 +19,11 @@ namespace {
 
 GlState& g = glState;
 
-bool buildProgram(std::string& error) {
-    g.program = buildFfpProgram(FFP_VERTEX_SHADER, FFP_FRAGMENT_SHADER, error);
-    if (!g.program) return false;
+void createUniformBuffer() {
     glGenBuffers(1, &g.uniformBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, g.uniformBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.uniformBuffer);
-    return true;
 }
 
 bool createBackBuffer(int width, int height) {
@@ -59,8 +56,9 @@ bool create(const DeviceDesc& desc, std::string& error) {
     g = GlState{};
     if (!openContext(desc, error)) return false;
     g.contextOpen = true;
-    if (!buildProgram(error) || !createBackBuffer(desc.width, desc.height)) {
-        if (error.empty()) error = "cannot create the back buffer";
+    createUniformBuffer();
+    if (!createBackBuffer(desc.width, desc.height)) {
+        error = "cannot create the back buffer";
         release();
         return false;
     }
@@ -76,7 +74,7 @@ void release() {
     if (g.contextOpen) {
         makeCurrent();
         releasePrograms();
-        glDeleteProgram(g.program);
+        if (g.program) glDeleteProgram(g.program);
         glDeleteBuffers(1, &g.uniformBuffer);
         glDeleteBuffers(1, &g.vertexBuffer);
         glDeleteVertexArrays(1, &g.vertexArray);

@@ -1,5 +1,6 @@
-// The shader programs of the GL back end: the general pair built with the device, and one
-// generated pair per key, built the first time a draw needs it and kept until the device goes.
+// The shader programs of the GL back end: the general pair and one generated pair per key, each
+// built the first time a draw needs it and kept until the device goes.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gfx_gl_api.h"
@@ -66,21 +67,30 @@ GLuint buildFfpProgram(const ShaderSource& vertexSource, const ShaderSource& fra
     return program;
 }
 
+GLuint generalProgram() {
+    if (glState.programTried) return glState.program;
+    glState.programTried = true;
+    std::string error;
+    glState.program = buildFfpProgram(FFP_VERTEX_SHADER, FFP_FRAGMENT_SHADER, error);
+    if (!glState.program) std::fprintf(stderr, "vortelle: the general shader program: %s\n", error.c_str());
+    return glState.program;
+}
+
 GLuint programFor(const FfpKey& key) {
     ProgramCache& c = glState.programs;
-    if (glState.generalOnly) return glState.program;
+    if (glState.generalOnly) return generalProgram();
     if (c.last >= 0 && std::memcmp(&c.keys[c.last], &key, sizeof key) == 0)
-        return c.programs[c.last] ? c.programs[c.last] : glState.program;
+        return c.programs[c.last] ? c.programs[c.last] : generalProgram();
     int slot = 0;
     while (slot < c.size && std::memcmp(&c.keys[slot], &key, sizeof key) != 0) ++slot;
-    if (slot == FFP_PROGRAM_SLOTS) return glState.program;
+    if (slot == FFP_PROGRAM_SLOTS) return generalProgram();
     if (slot == c.size) {
         c.keys[slot] = key;
         c.programs[slot] = buildForKey(key);
         ++c.size;
     }
     c.last = slot;
-    return c.programs[slot] ? c.programs[slot] : glState.program;
+    return c.programs[slot] ? c.programs[slot] : generalProgram();
 }
 
 void releasePrograms() {

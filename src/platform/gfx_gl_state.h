@@ -25,7 +25,8 @@ struct ProgramCache {
 struct GlState {
     bool contextOpen = false;
     GLuint backFramebuffer = 0, backColour = 0, backDepth = 0;
-    GLuint program = 0, uniformBuffer = 0;
+    GLuint program = 0, uniformBuffer = 0;  // the general program: 0 until a draw needs it
+    bool programTried = false;               // its build was tried (it stays 0 when that failed)
     GLuint vertexArray = 0, vertexBuffer = 0;
     GLuint samplers[FFP_STAGES] = {};
     GLsizeiptr vertexBufferSize = 0;  // bytes the vertex buffer holds; it only grows
@@ -41,6 +42,9 @@ GLuint buildFfpProgram(const ShaderSource& vertex, const ShaderSource& fragment,
 // The program that draws `key`: the cached one, built on first use (a few tens of milliseconds on
 // llvmpipe), or the general program when the key has no slot or its pair did not build.
 GLuint programFor(const FfpKey& key);
+// The general program, built the first time it is asked for: a device whose keys all have their own
+// program never compiles it. 0 when it does not build.
+GLuint generalProgram();
 void releasePrograms();
 
 // Resolves the stored states and draws the caller's vertices with glState's program, buffers and
