@@ -92,7 +92,7 @@ void createTexture(TextureRecord& t) {
     glGenTextures(1, &t.glTexture);
     glBindTexture(GL_TEXTURE_2D, t.glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // only level 0 is ever sampled
-    zeroTextureImage(t.side);  // defined even where it is sampled before anything is uploaded
+    zeroTextureImage(t.glTexture, t.side);  // defined even where it is sampled before anything is uploaded
     if (t.renderTarget) {
         glGenFramebuffers(1, &t.glFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);

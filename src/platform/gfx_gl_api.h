@@ -38,13 +38,14 @@ void drawableSize(int& width, int& height);
 void swapBuffers();
 
 // ---- What one of the two GLs lacks ----------------------------------------------------------------
-// States set once on a new context.
+// States set once on a new context (and what the GL offers, in glState).
 void startContextStates();
 // Level 0 of the bound 2D texture, `side` square, from B, G, R, A bytes with row 0 first; `allocate`
 // makes the level (its content undefined where `bgra` is null), otherwise it is overwritten.
 void textureImage(int side, const uint8_t* bgra, bool allocate);
-// Makes level 0 of the bound 2D texture, `side` square, all zeros, without zeros of its own to read.
-void zeroTextureImage(int side);
+// Makes level 0 of `texture`, the bound 2D texture, `side` square, all zeros, with no zeros of its
+// own to read.
+void zeroTextureImage(GLuint texture, int side);
 // Reads the bound read framebuffer as B, G, R, A bytes, rows packed, row 0 first.
 void readBgra(int width, int height, uint8_t* out);
 // Reads it in `order` (3 or 4 bytes a pixel), rows packed.

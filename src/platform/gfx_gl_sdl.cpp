@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include "platform/gfx_gl_api.h"
+#include "platform/gfx_gl_state.h"
 #include "platform/os_sdl.h"
 
 namespace gfx::detail::gl {
@@ -75,7 +76,10 @@ void drawableSize(int& width, int& height) { SDL_GL_GetDrawableSize(sdl.window, 
 
 void swapBuffers() { SDL_GL_SwapWindow(sdl.window); }
 
-void startContextStates() { glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); }
+void startContextStates() {
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glState.clearTexture = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+}
 
 void textureImage(int side, const uint8_t* bgra, bool allocate) {
     if (allocate) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
@@ -100,7 +104,13 @@ const uint8_t* zeroPixels(size_t bytes) {
 
 }  // namespace
 
-void zeroTextureImage(int side) {
+// The driver's clear where it has one (nothing to read), otherwise an upload of the zero pages.
+void zeroTextureImage(GLuint texture, int side) {
+    if (glState.clearTexture) {
+        textureImage(side, nullptr, true);
+        glClearTexImage(texture, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);  // null data: zeros
+        return;
+    }
     textureImage(side, zeroPixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4), true);
 }
 

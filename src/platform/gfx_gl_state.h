@@ -33,6 +33,7 @@ struct GlState {
     FfpUniforms uniforms;
     ProgramCache programs;
     bool generalOnly = false;  // every draw with the general program (tests compare the two)
+    bool clearTexture = false;  // desktop GL clears a new texture itself (GL 4.4 or ARB_clear_texture)
 };
 extern GlState glState;
 

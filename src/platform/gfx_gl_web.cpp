@@ -119,7 +119,7 @@ void textureImage(int side, const uint8_t* bgra, bool allocate) {
 }
 
 // WebGL gives a texture made without data zeros.
-void zeroTextureImage(int side) { textureImage(side, nullptr, true); }
+void zeroTextureImage(GLuint, int side) { textureImage(side, nullptr, true); }
 
 void readBgra(int width, int height, uint8_t* out) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);

@@ -7,6 +7,7 @@
 
 #include "mesh/mesh_builder.h"
 #include "platform/gfx.h"
+#include "platform/gfx_gl_state.h"
 #include "platform/gfx_internal.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
@@ -43,11 +44,21 @@ protected:
     }
 };
 
+// Whether the driver clears it or zeros are uploaded into it, and over memory a released texture of
+// other contents left behind.
 TEST_P(TextureContentsTest, ANewTextureHoldsZeros) {
-    for (bool target : {false, true}) {
-        const gfx::Texture t = gfx::createTexture(SIDE, target);
-        EXPECT_EQ(read(t), std::vector<uint8_t>(SIDE * SIDE * 4, 0)) << "render target " << target;
-        gfx::releaseTexture(t);
+    const std::vector<uint8_t> zeros(SIDE * SIDE * 4, 0);
+    for (bool driverClears : {true, false}) {
+        if (GetParam() == gfx::Backend::GL) gfx::detail::gl::glState.clearTexture = driverClears;
+        for (bool target : {false, true}) {
+            const std::vector<uint8_t> pixels = pattern(1);
+            const gfx::Texture before = gfx::createTexture(SIDE, target);
+            gfx::updateTexture(before, pixels.data());
+            gfx::releaseTexture(before);
+            const gfx::Texture t = gfx::createTexture(SIDE, target);
+            EXPECT_EQ(read(t), zeros) << "render target " << target << ", driver clears " << driverClears;
+            gfx::releaseTexture(t);
+        }
     }
 }
 
