@@ -8,7 +8,13 @@
 
 namespace {
 
-std::chrono::steady_clock::time_point started;
+using Clock = std::chrono::steady_clock;
+// The bar appears once the stage has run this long, and is drawn again no sooner than this after
+// it last was: each drawing presents a whole frame, which on a large display takes milliseconds
+// the stage would otherwise have.
+constexpr auto FIRST_BAR = std::chrono::milliseconds(500);
+constexpr auto BAR_INTERVAL = std::chrono::milliseconds(100);
+Clock::time_point nextBar;
 
 struct BarVertex {
     float x, y, z, nx, ny, nz;
@@ -71,7 +77,7 @@ void drawBar(float fraction) {
 }  // namespace
 
 void beginStartupProgress() {
-    started = std::chrono::steady_clock::now();
+    nextBar = Clock::now() + FIRST_BAR;
     texProgressHook = startupProgress;
 }
 
@@ -79,6 +85,8 @@ void endStartupProgress() { texProgressHook = nullptr; }
 
 void startupProgress(uint32_t done, uint32_t total) {
     if (device.offscreen || total == 0) return;
-    if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500)) return;
+    const Clock::time_point now = Clock::now();
+    if (now < nextBar) return;
+    nextBar = now + BAR_INTERVAL;
     drawBar(static_cast<float>(done) / static_cast<float>(total));
 }
