@@ -21,6 +21,7 @@ import time
 
 SHOW_END_S = 154.0
 SECTION_S = 8 * 1.92  # eight bars of 1920 ms
+SECTION_COUNT = 10  # the last 0.4 s after bar 80 belong to the tenth
 STATS_LINE = re.compile(r"^stats: ([\d.]+) frames/s.*show time ([\d.]+) s")
 FIRST_FRAME_LINE = re.compile(r"^start: first frame ([\d.]+) ms after the program started")
 
@@ -86,7 +87,7 @@ def live(player, size, display, span):
         return None
     sections = {}
     for at, fps in samples:
-        sections.setdefault(int(at // SECTION_S), []).append(fps)
+        sections.setdefault(min(int(at // SECTION_S), SECTION_COUNT - 1), []).append(fps)
     lowest = min((statistics.mean(v), k) for k, v in sections.items())
     return {"median": statistics.median(f for _, f in samples), "lowest": lowest[0], "lowest_section": lowest[1]}
 
