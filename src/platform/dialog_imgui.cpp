@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/dialog_controls.h"
 #include "platform/os_sdl.h"
 
 namespace dialog {
@@ -21,12 +22,6 @@ namespace {
 constexpr float UNIT_X = 6.0f / 4.0f * 2.0f;
 constexpr float UNIT_Y = 13.0f / 8.0f * 2.0f;
 constexpr int REPAINT_FRAMES = 3;  // frames drawn after an input event, for ImGui's hover and click
-
-struct ControlState {
-    std::vector<std::string> items;
-    int selection = -1;
-    bool checked = false;
-};
 
 struct DialogRecord {
     os::Window window = 0;
@@ -46,14 +41,6 @@ DialogRecord* creating = nullptr;  // the record whose window is being created
 DialogRecord* find(os::Window w) {
     for (DialogRecord& d : dialogs)
         if (d.window == w && w != 0) return &d;
-    return nullptr;
-}
-
-ControlState* control(os::Window w, int id) {
-    DialogRecord* d = find(w);
-    if (!d) return nullptr;
-    for (int i = 0; i < d->layout.controlCount; ++i)
-        if (d->layout.controls[i].id == id) return &d->controls[static_cast<size_t>(i)];
     return nullptr;
 }
 
@@ -173,6 +160,14 @@ void drawControl(DialogRecord& d, int index, std::vector<int>& clicked) {
 
 }  // namespace
 
+ControlState* controlState(os::Window w, int id) {
+    DialogRecord* d = find(w);
+    return d ? stateOfControl(d->layout, d->controls, id) : nullptr;
+}
+
+// Drawn every frame from the states: nothing to do at once.
+void controlsChanged(os::Window) {}
+
 os::Window createDialog(const DialogTemplate& layout, os::WindowProc proc, intptr_t initParam) {
     static bool hooked = false;
     if (!hooked) {
@@ -215,47 +210,6 @@ void endDialog(os::Window dialog, int) {
 bool dialogVisible(os::Window dialog) {
     const DialogRecord* d = find(dialog);
     return d && d->visible;
-}
-
-void comboReset(os::Window dialog, int id) {
-    if (ControlState* c = control(dialog, id)) *c = ControlState{};
-}
-
-int comboAddString(os::Window dialog, int id, const char* text) {
-    ControlState* c = control(dialog, id);
-    if (!c) return -1;
-    c->items.emplace_back(text);
-    return static_cast<int>(c->items.size()) - 1;
-}
-
-void comboSetCurSel(os::Window dialog, int id, int index) {
-    if (ControlState* c = control(dialog, id))
-        c->selection = index >= 0 && index < static_cast<int>(c->items.size()) ? index : -1;
-}
-
-int comboGetCurSel(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c ? c->selection : -1;
-}
-
-int comboCount(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c ? static_cast<int>(c->items.size()) : 0;
-}
-
-const char* comboItem(os::Window dialog, int id, int index) {
-    const ControlState* c = control(dialog, id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return nullptr;
-    return c->items[static_cast<size_t>(index)].c_str();
-}
-
-bool checkState(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c && c->checked;
-}
-
-void setCheckState(os::Window dialog, int id, bool checked) {
-    if (ControlState* c = control(dialog, id)) c->checked = checked;
 }
 
 void dialogClick(os::Window dialog, int id) {

@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/dialog_controls.h"
 
 namespace dialog {
 namespace {
-
-struct ControlState {
-    std::vector<std::string> items;
-    int selection = -1;
-    bool checked = false;
-};
 
 struct DialogRecord {
     os::Window window = 0;
@@ -33,14 +28,6 @@ std::vector<DialogRecord> dialogs;
 DialogRecord* find(os::Window w) {
     for (DialogRecord& d : dialogs)
         if (d.window == w && w != 0) return &d;
-    return nullptr;
-}
-
-ControlState* control(os::Window w, int id) {
-    DialogRecord* d = find(w);
-    if (!d) return nullptr;
-    for (int i = 0; i < d->layout.controlCount; ++i)
-        if (d->layout.controls[i].id == id) return &d->controls[static_cast<size_t>(i)];
     return nullptr;
 }
 
@@ -84,6 +71,13 @@ intptr_t dialogWindowProc(os::Window window, uint32_t message, uintptr_t wParam,
 
 }  // namespace
 
+ControlState* controlState(os::Window w, int id) {
+    DialogRecord* d = find(w);
+    return d ? stateOfControl(d->layout, d->controls, id) : nullptr;
+}
+
+void controlsChanged(os::Window dialog) { changed(dialog); }
+
 os::Window createDialog(const DialogTemplate& layout, os::WindowProc proc, intptr_t initParam) {
     // The procedure is not told about creation: MSG_INITDIALOG comes once the controls exist.
     const os::Window w = os::createWindow(layout.caption, 0, 0, dialogWindowProc, false);
@@ -112,51 +106,6 @@ void endDialog(os::Window dialog, int) {
 bool dialogVisible(os::Window dialog) {
     const DialogRecord* d = find(dialog);
     return d && d->visible;
-}
-
-void comboReset(os::Window dialog, int id) {
-    if (ControlState* c = control(dialog, id)) *c = ControlState{};
-    changed(dialog);
-}
-
-int comboAddString(os::Window dialog, int id, const char* text) {
-    ControlState* c = control(dialog, id);
-    if (!c) return -1;
-    c->items.emplace_back(text);
-    changed(dialog);
-    return static_cast<int>(c->items.size()) - 1;
-}
-
-void comboSetCurSel(os::Window dialog, int id, int index) {
-    if (ControlState* c = control(dialog, id))
-        c->selection = index >= 0 && index < static_cast<int>(c->items.size()) ? index : -1;
-    changed(dialog);
-}
-
-int comboGetCurSel(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c ? c->selection : -1;
-}
-
-int comboCount(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c ? static_cast<int>(c->items.size()) : 0;
-}
-
-const char* comboItem(os::Window dialog, int id, int index) {
-    const ControlState* c = control(dialog, id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return nullptr;
-    return c->items[static_cast<size_t>(index)].c_str();
-}
-
-bool checkState(os::Window dialog, int id) {
-    const ControlState* c = control(dialog, id);
-    return c && c->checked;
-}
-
-void setCheckState(os::Window dialog, int id, bool checked) {
-    if (ControlState* c = control(dialog, id)) c->checked = checked;
-    changed(dialog);
 }
 
 void dialogClick(os::Window dialog, int id) {
