@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/interrupt.h"
 #include "platform/os.h"
+#include "platform/os_shared.h"
 #include "platform/os_sdl.h"
 
 namespace os {
@@ -27,14 +27,8 @@ struct OsState {
     bool initialised = false;
     bool video = false;
     std::vector<WindowRecord> windows{1};  // index = handle; 0 unused
-    std::deque<Msg> queue;
-    std::vector<DisplayMode> testModes;
-    bool useTestModes = false;
-    bool virtualClock = false;
-    uint32_t virtualNow = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     EventHook hooks[MAX_EVENT_HOOKS] = {};
-    int64_t clockOffset = 0;
     bool closeRequested = false;  // a quit event or an interrupt has been turned into a close
     uint32_t passMilliseconds = 0;  // a pass of the main loop may take as long as it needs
     std::vector<SDL_Window*> retired;  // destroyed windows, hidden until shutdown
@@ -122,6 +116,7 @@ bool init(Video video) {
     EventHook hooks[MAX_EVENT_HOOKS];
     std::copy(std::begin(s.hooks), std::end(s.hooks), hooks);
     s = OsState{};
+    resetSharedState();
     std::copy(std::begin(hooks), std::end(hooks), s.hooks);
     s.initialised = true;
     // Prefer the window-system-free driver: the pictures then do not depend on a display.
@@ -145,6 +140,7 @@ void shutdown() {
     for (SDL_Window* w : s.retired) SDL_DestroyWindow(w);
     if (s.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s = OsState{};
+    resetSharedState();
 }
 
 bool hasVideo() { return s.video; }
@@ -249,13 +245,13 @@ Window windowFromSdl(uint32_t sdlWindowId) {
 
 bool peekMessage() {
     pump();
-    return !s.queue.empty();
+    return queuedMessageCount() > 0;
 }
 
 bool getMessage(Msg* msg) {
-    while (s.queue.empty()) {
+    while (!takeMessage(msg)) {
         if (interruptSignal()) requestClose();
-        if (!s.queue.empty()) break;
+        if (queuedMessageCount() > 0) continue;
         if (!s.video) {
             *msg = Msg{0, MSG_QUIT, 0, 0};  // nothing can ever arrive
             return false;
@@ -266,30 +262,9 @@ bool getMessage(Msg* msg) {
             translateEvent(e);
         }
     }
-    *msg = s.queue.front();
-    s.queue.pop_front();
     return msg->message != MSG_QUIT;
 }
 
-void translateMessage(const Msg*) {}
-
-intptr_t dispatchMessage(const Msg* msg) {
-    return msg->window ? sendMessage(msg->window, msg->message, msg->wParam, msg->lParam) : 0;
-}
-
-intptr_t sendMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    const WindowRecord* r = find(window);
-    if (!r || !r->proc) return 0;
-    return r->proc(window, message, wParam, lParam);
-}
-
-void postMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    s.queue.push_back(Msg{window, message, wParam, lParam});
-}
-
-void postQuitMessage(int exitCode) { s.queue.push_back(Msg{0, MSG_QUIT, static_cast<uintptr_t>(exitCode), 0}); }
-
-int queuedMessageCount() { return static_cast<int>(s.queue.size()); }
 
 void runLoop(bool (*pass)(), void (*end)()) {
     while (pass()) {
@@ -305,11 +280,7 @@ bool threadsAvailable() { return true; }
 
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;
-    if (s.useTestModes) {
-        if (modeNumber >= static_cast<int>(s.testModes.size())) return false;
-        *mode = s.testModes[static_cast<size_t>(modeNumber)];
-        return true;
-    }
+    if (bool answered = false; testDisplayMode(modeNumber, mode, &answered)) return answered;
     if (!s.video) return false;
     const int count = SDL_GetNumDisplayModes(0);
     if (modeNumber >= count) return false;
@@ -322,11 +293,6 @@ bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     mode->bytesPerPixel = static_cast<int>(SDL_BYTESPERPIXEL(m.format));
     mode->refreshRate = m.refresh_rate;
     return true;
-}
-
-void setDisplayModesForTesting(const DisplayMode* modes, int count) {
-    s.useTestModes = modes != nullptr;
-    s.testModes.assign(modes, modes ? modes + count : modes);
 }
 
 void setCursorNone() {
@@ -346,28 +312,15 @@ void messageBox(const char* text, const char* caption, bool error) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-namespace {
-int64_t realMilliseconds() {
+// Whole milliseconds, so that the show's clock counts as SDL's timers do.
+double realMilliseconds() {
     const auto elapsed = std::chrono::steady_clock::now() - s.start;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-}
-}  // namespace
-
-uint32_t tickCount() {
-    if (s.virtualClock) return s.virtualNow;
-    return static_cast<uint32_t>(realMilliseconds() + s.clockOffset);
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void setRealClockTo(uint32_t now) {
-    s.virtualClock = false;
-    s.clockOffset = static_cast<int64_t>(now) - realMilliseconds();
+WindowProc liveWindowProc(Window window) {
+    const WindowRecord* r = find(window);
+    return r ? r->proc : nullptr;
 }
-
-void setVirtualClock(bool enabled, uint32_t now) {
-    s.virtualClock = enabled;
-    s.virtualNow = now;
-}
-
-void advanceVirtualClock(uint32_t now) { s.virtualNow = now; }
 
 }  // namespace os

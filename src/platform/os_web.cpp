@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/os_shared.h"
 #include "platform/os_web.h"
 
 namespace os {
@@ -29,13 +29,7 @@ struct OsState {
     bool initialised = false;
     bool page = false;  // events from the page (Video::Sdl); headless otherwise
     std::vector<WindowRecord> windows{1};  // index = handle; 0 unused
-    std::deque<Msg> queue;
-    std::vector<DisplayMode> testModes;
-    bool useTestModes = false;
-    bool virtualClock = false;
-    uint32_t virtualNow = 0;
     double startMs = 0;       // the page's clock when the layer started
-    double clockOffset = 0;
     bool (*pass)() = nullptr;  // the main loop run by the animation frames
     void (*end)() = nullptr;
     // A long task stops after this long and goes on in the next pass, so that the page (and a
@@ -139,6 +133,7 @@ const DisplayMode PAGE_MODES[] = {
 
 bool init(Video video) {
     s = OsState{};
+    resetSharedState();
     s.initialised = true;
     s.startMs = emscripten_get_now();
     if (video != Video::Sdl) return true;
@@ -155,6 +150,7 @@ void shutdown() {
         pageFullScreen(0);
     }
     s = OsState{};
+    resetSharedState();
 }
 
 bool hasVideo() { return s.page; }
@@ -231,37 +227,16 @@ void canvasDrawableSize(int& width, int& height) {
 }
 
 // Page events are queued as they come, between passes: there is nothing to pump.
-bool peekMessage() { return !s.queue.empty(); }
+bool peekMessage() { return queuedMessageCount() > 0; }
 
 bool getMessage(Msg* msg) {
-    if (s.queue.empty()) {
+    if (!takeMessage(msg)) {
         *msg = Msg{0, MSG_QUIT, 0, 0};  // nothing can arrive while a pass runs
         return false;
     }
-    *msg = s.queue.front();
-    s.queue.pop_front();
     return msg->message != MSG_QUIT;
 }
 
-void translateMessage(const Msg*) {}
-
-intptr_t dispatchMessage(const Msg* msg) {
-    return msg->window ? sendMessage(msg->window, msg->message, msg->wParam, msg->lParam) : 0;
-}
-
-intptr_t sendMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    const WindowRecord* r = find(window);
-    if (!r || !r->proc) return 0;
-    return r->proc(window, message, wParam, lParam);
-}
-
-void postMessage(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    s.queue.push_back(Msg{window, message, wParam, lParam});
-}
-
-void postQuitMessage(int exitCode) { s.queue.push_back(Msg{0, MSG_QUIT, static_cast<uintptr_t>(exitCode), 0}); }
-
-int queuedMessageCount() { return static_cast<int>(s.queue.size()); }
 
 void runLoop(bool (*pass)(), void (*end)()) {
     s.pass = pass;
@@ -282,11 +257,7 @@ bool threadsAvailable() { return false; }
 
 bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber < 0) return false;
-    if (s.useTestModes) {
-        if (modeNumber >= static_cast<int>(s.testModes.size())) return false;
-        *mode = s.testModes[static_cast<size_t>(modeNumber)];
-        return true;
-    }
+    if (bool answered = false; testDisplayMode(modeNumber, mode, &answered)) return answered;
     if (!s.page) return false;
     const int wide = screenPixelsWide(), high = screenPixelsHigh();
     int fitting = 0;
@@ -295,11 +266,6 @@ bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
     if (modeNumber >= fitting) return false;
     *mode = PAGE_MODES[modeNumber];
     return true;
-}
-
-void setDisplayModesForTesting(const DisplayMode* modes, int count) {
-    s.useTestModes = modes != nullptr;
-    s.testModes.assign(modes, modes ? modes + count : modes);
 }
 
 void setCursorNone() {
@@ -313,25 +279,11 @@ void showCursor(bool show) {
 // Messages go to stderr, which the page shows.
 void messageBox(const char* text, const char* caption, bool) { std::fprintf(stderr, "%s: %s\n", caption, text); }
 
-namespace {
-double pageMilliseconds() { return emscripten_get_now() - s.startMs; }
-}  // namespace
+double realMilliseconds() { return emscripten_get_now() - s.startMs; }
 
-uint32_t tickCount() {
-    if (s.virtualClock) return s.virtualNow;
-    return static_cast<uint32_t>(static_cast<int64_t>(pageMilliseconds() + s.clockOffset));
+WindowProc liveWindowProc(Window window) {
+    const WindowRecord* r = find(window);
+    return r ? r->proc : nullptr;
 }
-
-void setRealClockTo(uint32_t now) {
-    s.virtualClock = false;
-    s.clockOffset = static_cast<double>(now) - pageMilliseconds();
-}
-
-void setVirtualClock(bool enabled, uint32_t now) {
-    s.virtualClock = enabled;
-    s.virtualNow = now;
-}
-
-void advanceVirtualClock(uint32_t now) { s.virtualNow = now; }
 
 }  // namespace os
