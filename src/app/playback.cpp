@@ -4,9 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "app/shell.h"
 #include "app/soundtrack.h"
