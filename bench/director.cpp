@@ -41,7 +41,7 @@ void fillScene() {
     keys.count = MODIFIER_SLOTS;
     for (int k = 0; k < MODIFIER_SLOTS; ++k)
         keys.entries[k] = {static_cast<int16_t>(k * 50), static_cast<int16_t>((k % 5) * 40), static_cast<int16_t>(k), 0, 0, 0};
-    for (int p = 0; p < 64; ++p) camera.cameraPresets[p] = {0, 0, 0, p * 30.0, p * 5.0, 100, 0, 1};
+    for (int p = 0; p < 64; ++p) setCameraPreset(p, {0, 0, 0, p * 30.0, p * 5.0, 100, 0, 1});
     for (int j = 0; j < MATERIAL_COUNT; ++j) scene.materials[j].Diffuse.r = static_cast<float>(j) / 255;
 }
 

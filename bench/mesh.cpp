@@ -36,10 +36,10 @@ void setUpScene() {
     resetMeshBuilder();
     resetCamera();
     resetFrameState();
-    camera.cameraState = {10, 20, 0, 300, -250, 120, 0.1, 1.0};
+    setCamera({10, 20, 0, 300, -250, 120, 0.1, 1.0});
     computeCameraBasis();
     modifierClock.animPhase = 12.5;
-    scene.currentScene = 0;
+    selectScene(0);
 }
 
 ObjectRecord& makeObject(int index, uint8_t shape, uint8_t seg) {

@@ -35,7 +35,7 @@ void BM_ApplyModifiers(benchmark::State& state) {
     resetMeshBuilder();
     resetFrameState();
     modifierClock.animPhase = 7.25;
-    scene.currentScene = 0;
+    selectScene(0);
     scene.objectCount[0] = 1;
     scene.objects[0].sizeX = scene.objects[0].sizeY = scene.objects[0].sizeZ = 64;
     buildList(static_cast<int>(state.range(0)));

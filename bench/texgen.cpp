@@ -51,7 +51,7 @@ void setUpDevice() {
     static bool ready = false;
     if (ready) return;
     allocateWorkBlocks();
-    device.backend = gfx::Backend::Null;
+    chooseDeviceBackend(gfx::Backend::Null, false);
     initDevice(0, shell.displaySettings);
     ready = true;
 }

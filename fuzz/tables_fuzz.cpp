@@ -41,7 +41,7 @@ size_t texturePixels(const std::vector<uint8_t>& textures) {
 
 void play() {
     resetEngine(gfx::Backend::Null);
-    shell.displaySettings = DisplaySettings{64, 48, 1};
+    useDisplaySettings(DisplaySettings{64, 48, 1});
     if (!initDevice(0, shell.displaySettings)) __builtin_trap();
     loadContent();
     showStart();

@@ -84,8 +84,8 @@ std::vector<uint8_t> encode(const std::vector<Instruction>& list, uint8_t slotMo
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     allocateWorkBlocks();
-    camera.cameraState = INITIAL_CAMERA;
-    device.backend = gfx::Backend::Null;
+    setCamera(INITIAL_CAMERA);
+    chooseDeviceBackend(gfx::Backend::Null, false);
     if (!initDevice(0, shell.displaySettings)) __builtin_trap();
     return 0;
 }

@@ -64,12 +64,22 @@ const ModeName& modeName(uint8_t mode) {
 // range. False with a message in `error` when the value is refused.
 using Apply = bool (*)(Options& o, const char* text, double number, std::string& error);
 
+// A line of --help: how the option is written there (null: its name and argument) and what it does,
+// its lines after the first starting with a newline.
+struct HelpLine {
+    const char* form;
+    const char* text;
+};
+
 struct OptionRow {
     const char* name;
+    const char* argument;      // the value it takes, as --help names it; null for a switch
     uint8_t modes;             // the modes in which it means something
-    bool takesValue;
     const NumberRange* range;  // a number option's range; null for the others
     Apply apply;
+    // Its lines of --help, in order; none for an option --help shows inside another's form (--time
+    // in --render's).
+    HelpLine help[2];
 };
 
 bool refuse(std::string& error, const std::string& message) {
@@ -77,69 +87,94 @@ bool refuse(std::string& error, const std::string& message) {
     return false;
 }
 
+bool setHelp(Options& o, const char*, double, std::string&) { return o.help = true; }
+
+// In the order --help lists them.
 const OptionRow OPTIONS[] = {
-    {"--help", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
-    {"-h", EVERY_MODE, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.help = true; }},
-    {"--size", MODE_PLAYBACK | OFFSCREEN | MODE_EDIT, true, nullptr,
+    {"--size", "WxH", MODE_PLAYBACK | OFFSCREEN | MODE_EDIT, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
          return o.sizeGiven = parseSize("--size", text, o.width, o.height, e);
-     }},
-    {"--windowed", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.windowed = true; }},
-    {"--show", MODE_PLAYBACK | OFFSCREEN, true, nullptr,
-     [](Options& o, const char* text, double, std::string&) { return o.showDir = text, true; }},
+     },
+     {{nullptr, "start at once with this back-buffer size"}}},
+    {"--windowed", nullptr, MODE_PLAYBACK, nullptr,
+     [](Options& o, const char*, double, std::string&) { return o.windowed = true; },
+     {{nullptr, "start at once in a window"}}},
+    {"--show", "DIR", MODE_PLAYBACK | OFFSCREEN, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.showDir = text, true; },
+     {{nullptr, "play the raw tables in DIR instead of the built-in show"}}},
     // The modes that play sound.
-    {"--soundtrack", MODE_PLAYBACK | MODE_VIDEO | MODE_EDIT, true, nullptr,
+    {"--soundtrack", "FILE", MODE_PLAYBACK | MODE_VIDEO | MODE_EDIT, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
          if (!*text) return refuse(e, "--soundtrack: give a file name");
          return o.soundtrack = text, true;
-     }},
-    {"--dump-show", MODE_DUMP_SHOW, true, nullptr,
-     [](Options& o, const char* text, double, std::string&) { return o.dumpShowDir = text, true; }},
-    {"--render", RENDER, true, nullptr, [](Options& o, const char* text, double, std::string&) { return o.renderOut = text, true; }},
-    {"--video", MODE_VIDEO, true, nullptr,
+     },
+     {{nullptr, "play FILE (Ogg Vorbis) instead of looking for vortelle.ogg in the\n"
+                "--show directory, the current directory, then beside the program"}}},
+    {"--dump-show", "DIR", MODE_DUMP_SHOW, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.dumpShowDir = text, true; },
+     {{nullptr, "write the built-in show's raw tables into DIR and exit"}}},
+    {"--render", "OUT.png|DIR", RENDER, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.renderOut = text, true; },
+     {{"--render OUT.png --time SEC [--size WxH] [--fps N]", "render one frame offscreen as PNG"},
+      {"--render DIR --from A --to B [--fps N] [--size WxH]", "render a range of frames as numbered PNGs"}}},
+    {"--video", "OUT.mp4", MODE_VIDEO, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
          if (!videoContainerFor(text))
              return refuse(e, std::string("--video: '") + text + "' does not name a video file; end it in " +
                                   videoExtensionList());
          return o.videoOut = text, true;
-     }},
-    {"--contact-sheet", MODE_CONTACT_SHEET, true, nullptr,
-     [](Options& o, const char* text, double, std::string&) { return o.contactSheetOut = text, true; }},
-    {"--time", MODE_RENDER_FRAME, true, &SHOW_TIME_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.time = v, o.timeGiven = true; }},
-    {"--from", STRETCH, true, &SHOW_TIME_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.from = v, o.rangeGiven = true; }},
-    {"--to", STRETCH, true, &SHOW_TIME_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.to = v, o.rangeGiven = true; }},
-    {"--fps", OFFSCREEN, true, &FRAME_RATE_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.fps = static_cast<int>(v), true; }},
-    {"--every", MODE_CONTACT_SHEET, true, &EVERY_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.every = v, true; }},
-    {"--cols", MODE_CONTACT_SHEET, true, &COLUMNS_RANGE,
-     [](Options& o, const char*, double v, std::string&) { return o.columns = static_cast<int>(v), true; }},
+     },
+     {{"--video OUT.mp4 [--fps N] [--size WxH] [--from A --to B]",
+       "the show (or a stretch of it) with its soundtrack, through ffmpeg"}}},
+    {"--contact-sheet", "OUT.png", MODE_CONTACT_SHEET, nullptr,
+     [](Options& o, const char* text, double, std::string&) { return o.contactSheetOut = text, true; },
+     {{"--contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH] [--from A --to B]",
+       "frames every SEC seconds in a labelled grid"}}},
+    {"--time", "SEC", MODE_RENDER_FRAME, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.time = v, o.timeGiven = true; }, {}},
+    {"--from", "A", STRETCH, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.from = v, o.rangeGiven = true; }, {}},
+    {"--to", "B", STRETCH, &SHOW_TIME_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.to = v, o.rangeGiven = true; }, {}},
+    {"--fps", "N", OFFSCREEN, &FRAME_RATE_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.fps = static_cast<int>(v), true; }, {}},
+    {"--every", "SEC", MODE_CONTACT_SHEET, &EVERY_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.every = v, true; }, {}},
+    {"--cols", "N", MODE_CONTACT_SHEET, &COLUMNS_RANGE,
+     [](Options& o, const char*, double v, std::string&) { return o.columns = static_cast<int>(v), true; }, {}},
     // The show has nothing to play from its last millisecond on, and the soundtrack has ended there.
-    {"--seek", MODE_PLAYBACK, true, &SHOW_TIME_RANGE,
+    {"--seek", "SEC", MODE_PLAYBACK, &SHOW_TIME_RANGE,
      [](Options& o, const char* text, double v, std::string& e) {
          if (v < SHOW_LENGTH_MS / 1000.0) return o.seek = v, true;
          char length[64];
          std::snprintf(length, sizeof length, "%g seconds", SHOW_LENGTH_MS / 1000.0);
          return refuse(e, std::string("--seek: '") + text + "' is at or past the end of the show, which lasts " + length +
                               "; give a time before it");
-     }},
-    {"--loop", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.loop = true; }},
-    {"--vsync", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.vsync = true; }},
-    {"--aspect", MODE_PLAYBACK, true, nullptr,
+     },
+     {{nullptr, "start the show at SEC"}}},
+    {"--loop", nullptr, MODE_PLAYBACK, nullptr, [](Options& o, const char*, double, std::string&) { return o.loop = true; },
+     {{nullptr, "play the show again when it ends"}}},
+    {"--vsync", nullptr, MODE_PLAYBACK, nullptr, [](Options& o, const char*, double, std::string&) { return o.vsync = true; },
+     {{nullptr, "present in step with the display's retrace"}}},
+    {"--aspect", "keep|stretch", MODE_PLAYBACK, nullptr,
      [](Options& o, const char* text, double, std::string& e) {
          if (std::strcmp(text, "keep") && std::strcmp(text, "stretch"))
              return refuse(e, std::string("--aspect: '") + text + "' is not keep or stretch");
          o.keepAspect = !std::strcmp(text, "keep");
          return true;
-     }},
-    {"--stats", MODE_PLAYBACK, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.stats = true; }},
+     },
+     {{"--aspect keep", "letterbox the 4:3 picture instead of stretching it"}}},
+    {"--stats", nullptr, MODE_PLAYBACK, nullptr, [](Options& o, const char*, double, std::string&) { return o.stats = true; },
+     {{nullptr, "the time to the first frame, then frame figures and audio drift on stderr"}}},
     // The source is optional: a following argument that is not an option names it.
-    {"--edit", MODE_EDIT, false, nullptr, [](Options& o, const char*, double, std::string&) { return o.edit = true; }},
-    {"--list-modes", MODE_LIST_MODES, false, nullptr,
-     [](Options& o, const char*, double, std::string&) { return o.listModes = true; }},
+    {"--edit", nullptr, MODE_EDIT, nullptr, [](Options& o, const char*, double, std::string&) { return o.edit = true; },
+     {{"--edit [SHOW.show] [--size WxH]", "the authoring mode: the show in a window with panels, reloaded\n"
+                                          "when its source is saved (default: content/show/main.show)"}}},
+    {"--list-modes", nullptr, MODE_LIST_MODES, nullptr,
+     [](Options& o, const char*, double, std::string&) { return o.listModes = true; },
+     {{nullptr, "the display modes the settings dialog offers"}}},
+    {"--help", nullptr, EVERY_MODE, nullptr, setHelp, {{nullptr, "this text"}}},
+    {"-h", nullptr, EVERY_MODE, nullptr, setHelp, {}},
 };
 
 const OptionRow* findOption(const char* name) {
@@ -176,33 +211,47 @@ int evenSide(int side) { return side % 2 == 0 ? side : side > 1 ? side - 1 : 2; 
 
 }  // namespace
 
+namespace {
+
+constexpr size_t HELP_FORM_COLUMNS = 25;  // a form this long or longer puts its text on the next line
+const std::string HELP_INDENT(2 + HELP_FORM_COLUMNS, ' ');
+
+// "  FORM   TEXT", the text's further lines under its first.
+void addHelpLine(std::string& out, const std::string& form, const char* text) {
+    out += "  " + form;
+    if (form.size() < HELP_FORM_COLUMNS) out.append(HELP_FORM_COLUMNS - form.size(), ' ');
+    else out += "\n" + HELP_INDENT;
+    for (const char* c = text; *c; ++c) {
+        out += *c;
+        if (*c == '\n') out += HELP_INDENT;
+    }
+    out += '\n';
+}
+
+std::string buildUsageText() {
+    std::string out = "usage: vortelle [options]\n";
+    addHelpLine(out, "(no options)", "settings dialog, then the show");
+    for (const OptionRow& row : OPTIONS)
+        for (const HelpLine& line : row.help) {
+            if (!line.text) continue;
+            const std::string form =
+                line.form ? line.form : row.argument ? std::string(row.name) + " " + row.argument : row.name;
+            addHelpLine(out, form, line.text);
+        }
+    return out;
+}
+
+}  // namespace
+
 const char* usageText() {
-    return "usage: vortelle [options]\n"
-           "  (no options)             settings dialog, then the show\n"
-           "  --size WxH               start at once with this back-buffer size\n"
-           "  --windowed               start at once in a window\n"
-           "  --show DIR               play the raw tables in DIR instead of the built-in show\n"
-           "  --soundtrack FILE        play FILE (Ogg Vorbis) instead of looking for vortelle.ogg in the\n"
-           "                           --show directory, the current directory, then beside the program\n"
-           "  --dump-show DIR          write the built-in show's raw tables into DIR and exit\n"
-           "  --render OUT.png --time SEC [--size WxH] [--fps N]\n"
-           "                           render one frame offscreen as PNG\n"
-           "  --render DIR --from A --to B [--fps N] [--size WxH]\n"
-           "                           render a range of frames as numbered PNGs\n"
-           "  --video OUT.mp4 [--fps N] [--size WxH] [--from A --to B]\n"
-           "                           the show (or a stretch of it) with its soundtrack, through ffmpeg\n"
-           "  --contact-sheet OUT.png [--every SEC] [--cols N] [--size WxH] [--from A --to B]\n"
-           "                           frames every SEC seconds in a labelled grid\n"
-           "  --seek SEC               start the show at SEC\n"
-           "  --loop                   play the show again when it ends\n"
-           "  --vsync                  present in step with the display's retrace\n"
-           "  --aspect keep            letterbox the 4:3 picture instead of stretching it\n"
-           "  --stats                  the time to the first frame, then frame figures and audio drift on stderr\n"
-           "  --edit [SHOW.show] [--size WxH]\n"
-           "                           the authoring mode: the show in a window with panels, reloaded\n"
-           "                           when its source is saved (default: content/show/main.show)\n"
-           "  --list-modes             the display modes the settings dialog offers\n"
-           "  --help                   this text\n";
+    static const std::string text = buildUsageText();
+    return text.c_str();
+}
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : OPTIONS) names.emplace_back(row.name);
+    return names;
 }
 
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -212,7 +261,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         if (!row) return refuse(error, std::string("unknown option '") + argv[i] + "'");
         const char* text = nullptr;
         double number = 0;
-        if (row->takesValue) {
+        if (row->argument) {
             if (i + 1 >= argc) return refuse(error, std::string(row->name) + " needs a value");
             text = argv[++i];
             if (row->range && !parseNumber(row->name, text, *row->range, number, error)) return false;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a run does, chosen by its output option; every other option has a meaning in some of these.
 enum RunMode : uint8_t {
@@ -48,4 +49,7 @@ struct Options {
 // Parses argv and sets `mode`. On a bad argument, or an option that has no meaning in the run's
 // mode, returns false with a message naming it in `error`. With --help nothing else is checked.
 bool parseCommandLine(int argc, char** argv, Options& options, std::string& error);
+// The --help text, from the same table of options the parser reads.
 const char* usageText();
+// Every option the parser accepts, as written on the command line ("--size", "-h").
+std::vector<std::string> optionNames();

@@ -88,14 +88,12 @@ int main(int argc, char** argv) {
                                   options.from, options.to);
     }
     if (options.mode == MODE_LIST_MODES) return listDisplayModes();
-    device.vsync = options.vsync;
-    device.keepAspect = options.keepAspect;
-    playback.seekSeconds = options.seek;
-    playback.loop = options.loop;
-    playback.stats = options.stats;
+    setVsync(options.vsync);
+    setKeepAspect(options.keepAspect);
+    setPlaybackOptions(PlaybackOptions{.seekSeconds = options.seek, .loop = options.loop, .stats = options.stats});
     if (options.sizeGiven || options.windowed) {
-        shell.skipDialog = true;
-        shell.displaySettings = DisplaySettings{options.width, options.height, static_cast<uint8_t>(options.windowed)};
+        skipSettingsDialog();
+        useDisplaySettings(DisplaySettings{options.width, options.height, static_cast<uint8_t>(options.windowed)});
     }
     return runShow(soundtrack);
 }

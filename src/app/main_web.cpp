@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     if (options.slotHashes) return printSlotHashes(DisplaySettings{}.width, DisplaySettings{}.height);
     if (options.timeGiven) return showStillFrame(options.time, Options{}.fps, options.width, options.height);
     // The page keeps the canvas at 4:3; full screen letterboxes the picture instead of stretching it.
-    device.keepAspect = true;
-    playback.stats = options.stats;
+    setKeepAspect(true);
+    setPlaybackOptions(PlaybackOptions{.stats = options.stats});
     return runShow(SoundtrackSource{"", options.showDir, argv[0]});
 }

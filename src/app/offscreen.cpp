@@ -28,11 +28,10 @@ double stretchEndSeconds(double toSeconds) { return toSeconds < 0 ? SHOW_LENGTH_
 
 bool startOffscreenDevice(int width, int height, gfx::Backend backend, std::string& error) {
     os::init(os::Video::Offscreen);
-    camera.cameraState = INITIAL_CAMERA;
+    setCamera(INITIAL_CAMERA);
     allocateWorkBlocks();
-    shell.displaySettings = DisplaySettings{width, height, 1};
-    device.backend = backend;
-    device.offscreen = true;
+    useDisplaySettings(DisplaySettings{width, height, 1});
+    chooseDeviceBackend(backend, true);
     if (initDevice(0, shell.displaySettings)) return true;
     error = std::string("cannot create the offscreen device: ") + gfx::lastError();
     return false;

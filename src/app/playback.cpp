@@ -4,9 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "app/shell.h"
 #include "app/soundtrack.h"
@@ -19,61 +17,29 @@
 #include "sequence/director.h"
 #include "sequence/frame_grid.h"
 #include "sequence/show_seek.h"
-#include "sequence/show_snapshot.h"
 
 PlaybackOptions playback;
+
+void setPlaybackOptions(const PlaybackOptions& options) { playback = options; }
 
 namespace {
 
 // Everything the show changes while it runs, as it was when it started: the tables and the camera.
-// Of the tables' 13 MB only the pages that hold anything are kept (a few hundred KB for the
-// built-in show): the others are zero, and a restart clears them where the run wrote them.
 struct LoopSnapshot {
-    std::vector<uint32_t> pages;  // page numbers of `scene`, ascending
-    std::vector<uint8_t> bytes;   // those pages' bytes, one after the other (the last page is shorter)
+    SceneTablesCopy tables;
     CameraState cameraState;
 };
 std::unique_ptr<LoopSnapshot> snapshot;  // taken once, before the first frame
 
-constexpr size_t TABLE_PAGE_BYTES = SNAPSHOT_PAGE_BYTES;
-
-bool allZero(const uint8_t* bytes, size_t length) {
-    return bytes[0] == 0 && std::memcmp(bytes, bytes + 1, length - 1) == 0;
-}
-
-// Calls visit(page number, its bytes, length) for every page of the tables.
-template <class Visit>
-void forEachTablePage(Visit visit) {
-    auto* tables = reinterpret_cast<uint8_t*>(&scene);
-    uint32_t page = 0;
-    for (size_t offset = 0; offset < sizeof scene; offset += TABLE_PAGE_BYTES, ++page)
-        visit(page, tables + offset, std::min(TABLE_PAGE_BYTES, sizeof scene - offset));
-}
-
 void takeLoopSnapshot() {
     snapshot = std::make_unique<LoopSnapshot>();
-    // Reading a page never written costs no memory: the system maps its zero page there.
-    forEachTablePage([](uint32_t page, const uint8_t* live, size_t length) {
-        if (allZero(live, length)) return;
-        snapshot->pages.push_back(page);
-        snapshot->bytes.insert(snapshot->bytes.end(), live, live + length);
-    });
+    copySceneTables(snapshot->tables);
     snapshot->cameraState = camera.cameraState;
 }
 
 void restoreLoopSnapshot() {
-    size_t next = 0;
-    const uint8_t* stored = snapshot->bytes.data();
-    forEachTablePage([&](uint32_t page, uint8_t* live, size_t length) {
-        if (next < snapshot->pages.size() && snapshot->pages[next] == page) {
-            std::memcpy(live, stored, length);
-            stored += length;
-            ++next;
-        } else if (!allZero(live, length)) {
-            std::memset(live, 0, length);
-        }
-    });
-    camera.cameraState = snapshot->cameraState;
+    restoreSceneTables(snapshot->tables);
+    setCamera(snapshot->cameraState);
 }
 
 // Static initialisation runs after the shared libraries are loaded and before main: the nearest
@@ -108,8 +74,8 @@ void restartShow() {
     // Clock and soundtrack start over together: the show at its first millisecond, the soundtrack
     // at its first sample.
     showStart();
-    director.directorEnabled = 1;
-    scene.currentScene = 2;
+    enableDirector(true);
+    selectScene(2);
     playSoundtrackFrom(0.0);
     sync.state = SyncState{};
 }
@@ -135,7 +101,7 @@ void keepWithSoundtrack() {
     } else if (step.action == SyncAction::Slew) {
         // Held back by no more than has passed since this frame read the clock, so that the show's
         // time never runs backwards.
-        director.showStartTick += std::min(step.holdBackMs, showNow - director.showTime);
+        holdBackShowClock(std::min(step.holdBackMs, showNow - director.showTime));
     }
 }
 
@@ -198,7 +164,7 @@ void afterShowStart() {
         takeLoopSnapshot();
         // The copy (a few milliseconds) comes before the first frame and the soundtrack's start; it
         // is not the show's time.
-        director.showStartTick += static_cast<double>(os::tickCount() - before);
+        holdBackShowClock(static_cast<double>(os::tickCount() - before));
     }
     if (playback.seekSeconds > 0) seekShow(playback.seekSeconds);
 }

@@ -11,6 +11,7 @@ struct PlaybackOptions {
     bool stats = false;
 };
 extern PlaybackOptions playback;
+void setPlaybackOptions(const PlaybackOptions& options);
 
 // Called once the show has started (content loaded, clock running): keeps what a loop restores and
 // brings the show to the seek point by running its frames without drawing.

@@ -56,11 +56,13 @@ void startShow(os::Window dialogWindow) {
     const bool windowed = dialog::checkState(dialogWindow, DIALOG_WINDOWED);
     const int selected = dialog::comboGetCurSel(dialogWindow, DIALOG_MODE_LIST);
     // With no 32-bit mode listed (or none selected) the show keeps its 800 x 600 default.
+    DisplaySettings settings = shell.displaySettings;
     if (selected >= 0 && selected < settingsDialog.displayModeCount) {
-        shell.displaySettings.width = settingsDialog.displayModes[selected].width;
-        shell.displaySettings.height = settingsDialog.displayModes[selected].height;
+        settings.width = settingsDialog.displayModes[selected].width;
+        settings.height = settingsDialog.displayModes[selected].height;
     }
-    shell.displaySettings.windowed = windowed ? 1 : 0;
+    settings.windowed = windowed ? 1 : 0;
+    useDisplaySettings(settings);
     dialog::endDialog(dialogWindow, 0);
     startWithSettings();
 }

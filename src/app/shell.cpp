@@ -14,6 +14,23 @@
 
 ShellState shell;
 
+void resetShell() { shell = ShellState{}; }
+
+void useDisplaySettings(const DisplaySettings& settings) { shell.displaySettings = settings; }
+
+void skipSettingsDialog() { shell.skipDialog = true; }
+
+void setMainWindow(os::Window window) { shell.mainWindow = window; }
+
+void enableFrames() { shell.framesEnabled = 1; }
+
+void setStarting(bool starting) { shell.starting = starting; }
+
+void setSoundtrack(audio::Stream stream, double seconds) {
+    shell.soundtrackStream = stream;
+    shell.soundtrackSeconds = seconds;
+}
+
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case os::MSG_CREATE:
@@ -61,12 +78,12 @@ int runMainLoop() {
 
 int runShow(const SoundtrackSource& soundtrack) {
     openSoundtrack(soundtrack);
-    camera.cameraState = INITIAL_CAMERA;
+    setCamera(INITIAL_CAMERA);
     if (!os::init(os::Video::Sdl)) {
         std::fprintf(stderr, "vortelle: no display available; use --render or --video to render offscreen\n");
         return 1;
     }
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, true);
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, true));
     if (!shell.mainWindow) return 0;
     allocateWorkBlocks();
     if (shell.skipDialog) startWithSettings();

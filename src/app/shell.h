@@ -24,6 +24,20 @@ struct ShellState {
 };
 extern ShellState shell;
 
+// Back to the state at process start.
+void resetShell();
+// The back-buffer size and window mode the show starts with.
+void useDisplaySettings(const DisplaySettings& settings);
+// The show starts at once with the display settings it has, without the settings dialog.
+void skipSettingsDialog();
+void setMainWindow(os::Window window);
+// Frames are drawn from the next pass of the main loop on.
+void enableFrames();
+// Whether the start goes on in the next passes of the main loop.
+void setStarting(bool starting);
+// The open soundtrack and its length; 0 and 0 while the show is silent.
+void setSoundtrack(audio::Stream stream, double seconds);
+
 // The main window's procedure.
 intptr_t mainWindowProc(os::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Start-up order of the program entry, then the main loop; returns the exit code.

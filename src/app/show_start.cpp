@@ -28,9 +28,9 @@ StartSteps steps;
 void startClock() {
     readHeightMaps();
     showStart();
-    director.directorEnabled = 1;
-    scene.currentScene = 2;
-    shell.framesEnabled = 1;
+    enableDirector(true);
+    selectScene(2);
+    enableFrames();
 }
 
 // What Start does once the content is there: the show's clock, the window in its final form and
@@ -55,7 +55,7 @@ void finishStart() {
 }  // namespace
 
 bool generateContentAndStartClock() {
-    director.directorEnabled = 0;
+    enableDirector(false);
     beginStartupProgress();
     loadContent();
     endStartupProgress();
@@ -76,12 +76,12 @@ void startWithSettings() {
         if (generateContentAndStartClock()) finishStart();
         return;
     }
-    director.directorEnabled = 0;
+    enableDirector(false);
     loadContentTables();
     beginStartupProgress();
     steps.tableSplit =
         beginTexturePrograms(showTables.textures.data(), showTables.textures.size(), UINT32_MAX, steps.stage);
-    shell.starting = true;
+    setStarting(true);
     continueStart();
 }
 
@@ -93,7 +93,7 @@ void continueStart() {
     while (!done && !texStageStopped() && std::chrono::steady_clock::now() < until)
         done = continueTexturePrograms(steps.stage, 1);
     if (!done && !texStageStopped()) return;
-    shell.starting = false;
+    setStarting(false);
     endStartupProgress();
     if (done && steps.tableSplit) finishTextures();
     finishStart();

@@ -68,8 +68,7 @@ void noteSoundtrackEnd(const std::string& path, double soundSeconds, double unti
 }
 
 void openSoundtrack(const SoundtrackSource& source) {
-    shell.soundtrackStream = 0;
-    shell.soundtrackSeconds = 0;
+    setSoundtrack(0, 0);
     if (!audio::init(44100)) return;
     const std::string path = findSoundtrack(source);
     if (path.empty()) {
@@ -83,9 +82,9 @@ void openSoundtrack(const SoundtrackSource& source) {
         std::fprintf(stderr, "vortelle: cannot open the soundtrack (%s); the show runs without sound\n", error.c_str());
         return;
     }
-    shell.soundtrackStream = audio::streamCreateFile(path.c_str());
-    if (shell.soundtrackStream == 0) return;
-    shell.soundtrackSeconds = seconds;
+    const audio::Stream stream = audio::streamCreateFile(path.c_str());
+    if (stream == 0) return;
+    setSoundtrack(stream, seconds);
     noteSoundtrackEnd(path, seconds, SHOW_LENGTH_MS / 1000.0);
 }
 

@@ -16,10 +16,10 @@ int showStillFrame(double seconds, int fps, int width, int height) {
         std::fprintf(stderr, "vortelle: no display available to show the frame in\n");
         return 1;
     }
-    shell.mainWindow = os::createWindow("Vortelle", width, height, os::defWindowProc, true);
-    camera.cameraState = INITIAL_CAMERA;
+    setMainWindow(os::createWindow("Vortelle", width, height, os::defWindowProc, true));
+    setCamera(INITIAL_CAMERA);
     allocateWorkBlocks();
-    shell.displaySettings = DisplaySettings{width, height, 1};
+    useDisplaySettings(DisplaySettings{width, height, 1});
     if (!shell.mainWindow || !initDevice(shell.mainWindow, shell.displaySettings)) {
         std::fprintf(stderr, "vortelle: cannot create the device: %s\n", gfx::lastError());
         return 1;

@@ -125,19 +125,19 @@ int16_t presetValue(const uint8_t* record, int k) {
 void loadSceneStream() {
     const std::vector<uint8_t>& table = showTables.scenes;
     WordStream stream{table.data(), table.size()};
-    scene.currentScene = 0;
+    selectScene(0);
     const int sceneCount = storedSceneCount(stream);
     for (int s = 0; s < sceneCount; ++s) {
         loadObjectColumns(stream);
-        ++scene.currentScene;
+        selectScene(static_cast<uint8_t>(s + 1));
     }
     // The modifier lists follow the last scene's columns in the same stream.
-    scene.currentScene = 0;
+    selectScene(0);
     for (int s = 0; s < sceneCount; ++s) {
         for (int i = 0; i < scene.objectCount[s]; ++i) loadModifierList(stream, scene.modifiers[objectIndex(s, i)]);
-        ++scene.currentScene;
+        selectScene(static_cast<uint8_t>(s + 1));
     }
-    scene.currentScene = 0;
+    selectScene(0);
 }
 
 void loadMaterials() {
@@ -167,7 +167,7 @@ void loadCameraPresets() {
     const size_t records = table.size() / STORED_PRESET_BYTES;
     for (size_t p = 0; p < STORED_PRESETS && p < records; ++p) {
         const uint8_t* r = table.data() + p * STORED_PRESET_BYTES;
-        CameraState& c = camera.cameraPresets[p];
+        CameraState c;
         c.targetX = presetValue(r, PRESET_TARGET_X);
         c.targetY = presetValue(r, PRESET_TARGET_X + 1);
         c.targetZ = presetValue(r, PRESET_TARGET_X + 2);
@@ -176,8 +176,9 @@ void loadCameraPresets() {
         c.eyeZ = presetValue(r, PRESET_EYE_X + 2);
         c.roll = presetValue(r, PRESET_ROLL) * 0.01;
         c.scale = presetValue(r, PRESET_SCALE) * 4 / 256.0;
+        setCameraPreset(static_cast<int>(p), c);
     }
-    camera.cameraState = camera.cameraPresets[0];
+    useCameraPreset(0);
 }
 
 void loadTimeline() {

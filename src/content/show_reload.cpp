@@ -34,7 +34,7 @@ double msSince(Clock::time_point start) { return std::chrono::duration<double, s
 void loadFreshTables() {
     resetSceneTables();
     resetCamera();
-    camera.cameraState = INITIAL_CAMERA;
+    setCamera(INITIAL_CAMERA);
     resetTimeline();
     writeDeviceTables();
     loadSceneStream();
@@ -47,9 +47,7 @@ void loadFreshTables() {
 // clock at 0 (the modifiers' phase starts from it), no paths, the frame's view list empty.
 void resetShowState() {
     resetDirector();
-    const uint32_t frames = frame.framesRendered;  // a count of frames drawn, not show state
-    resetFrameState();
-    frame.framesRendered = frames;
+    resetFrameShowState();
 }
 
 // During a program's scene captures, the slots it samples hold what they hold at that point of a
@@ -109,13 +107,12 @@ void paintSlots(const ReloadPlan& plan, const std::vector<ReloadProgram>& progra
     // As the stage ends; a final slot no program painted again keeps what frames drew into it.
     if (std::find(plan.run.begin(), plan.run.end(), TEX_FINAL_SLOT) != plan.run.end())
         createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
-    texgen.texSide = TEX_FINAL_SIDE;
-    texgen.currentSlot = TEX_FINAL_SLOT;
+    setStageAtFinalSlot();
     // A capture's frame saves the camera, which the capture set to its preset, in the view preset;
     // the stage's last capture leaves it there.
     for (auto p = programs.rbegin(); p != programs.rend(); ++p)
         if (!p->inputs.captures.empty()) {
-            camera.cameraPresets[VIEW_SAVE_PRESET] = camera.cameraPresets[p->inputs.captures.back().preset];
+            setCameraPreset(VIEW_SAVE_PRESET, camera.cameraPresets[p->inputs.captures.back().preset]);
             break;
         }
 }

@@ -110,7 +110,7 @@ bool fitsVertexArray(const ObjectRecord& o) {
 }  // namespace
 
 void evaluateGrid() {
-    modifierClock.animSpeed = 256;
+    setModifierClockRate(256);
     const ObjectRecord& o = currentObject();
     const uint8_t base = currentObjectIndex();
     const int rows = o.segV;
@@ -199,6 +199,8 @@ void buildMesh() {
     }
     if (height) unlockHeightMap();
 }
+
+void openPointMask() { std::memset(meshEval.pointMask, 1, sizeof meshEval.pointMask); }
 
 void resetMeshBuilder() {
     std::memset(&meshEval, 0, sizeof meshEval);

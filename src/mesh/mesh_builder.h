@@ -71,3 +71,5 @@ void readHeightMaps();
 
 // The state at process start: every mask byte 1, everything else zero.
 void resetMeshBuilder();
+// Every mask byte 1: every modifier acts (before the light set-up evaluates the lights' origins).
+void openPointMask();

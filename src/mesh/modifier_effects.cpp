@@ -278,7 +278,7 @@ void kindAnimAmplitude(ModifierPass& m) {
     animatorChanged(m);
 }
 
-void kindClockRate(ModifierPass& m) { modifierClock.animSpeed = m.raw[3]; }
+void kindClockRate(ModifierPass& m) { setModifierClockRate(m.raw[3]); }
 
 // Writes param4 of the next entry: the object's mean size less the scaled distance to the nearest of
 // the objects M3 .. M3 + M0 - 1. Only object slots of the scene are looked at, and the last entry of

@@ -14,6 +14,16 @@ ModifierClock modifierClock;
 void resetModifierClock() { modifierClock = ModifierClock{}; }
 
 namespace {
+constexpr double ANIM_PHASE_RATE = 0.0030679618939757347;  // radians per tick
+}  // namespace
+
+void setModifierPhase(double tick, int32_t animStartTick) {
+    modifierClock.animPhase = (tick * modifierClock.animSpeed * (1.0 / 256.0) - animStartTick) * ANIM_PHASE_RATE;
+}
+
+void setModifierClockRate(int32_t animSpeed) { modifierClock.animSpeed = animSpeed; }
+
+namespace {
 
 constexpr double DEG = 0.017453292519943295;
 constexpr double SAW_SCALE = 1.0 / (1 << 21);  // 2^-21

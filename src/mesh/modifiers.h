@@ -11,6 +11,11 @@ struct ModifierClock {
 };
 extern ModifierClock modifierClock;
 void resetModifierClock();
+// The animators' phase at tick count `tick` of a show started at `animStartTick`, at the rate
+// animSpeed (256: one step of 2 pi / 2048 radians a tick).
+void setModifierPhase(double tick, int32_t animStartTick);
+// The rate the rest of the current object's list animates at (kind 63); a mesh build sets 256.
+void setModifierClockRate(int32_t animSpeed);
 
 // Moves meshEval's point (world units), texture fractions and mask byte by the current object's
 // modifier list, in list order. A mesh build also sets the grid fields and the link fields first;

@@ -10,6 +10,15 @@
 
 DeviceState device;
 
+void chooseDeviceBackend(gfx::Backend backend, bool offscreen) {
+    device.backend = backend;
+    device.offscreen = offscreen;
+}
+
+void setVsync(bool vsync) { device.vsync = vsync; }
+
+void setKeepAspect(bool keepAspect) { device.keepAspect = keepAspect; }
+
 // Maps device coordinates (x, y, z) to view space (x, -z, y + 4): the look-at point sits four
 // units in front of the viewer.
 const float VIEW_MATRIX[16] = {
@@ -61,7 +70,7 @@ gfx::Texture createStartTexture(int slot) {
 
 void writeDeviceTables() {
     writeDefaultObject();
-    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) camera.cameraPresets[i] = camera.cameraState;
+    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) setCameraPreset(i, camera.cameraState);
     for (MaterialRecord& m : scene.materials) m.Power = 255.0f;
 }
 

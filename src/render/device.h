@@ -21,6 +21,12 @@ struct DeviceState {
 };
 extern DeviceState device;
 
+// Which device initDevice creates; `offscreen`: GL without a window.
+void chooseDeviceBackend(gfx::Backend backend, bool offscreen);
+void setVsync(bool vsync);
+// Letterboxes the 4:3 picture in a window of another shape instead of stretching it.
+void setKeepAspect(bool keepAspect);
+
 // Creates the device with the back-buffer size and window mode of `settings` on `window`, the
 // default object, the camera presets, the 256 slots and the fixed transforms; installs the scene
 // capture the texture stage calls. False when the device cannot be created.

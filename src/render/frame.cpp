@@ -22,6 +22,14 @@ void resetFrameState() {
     resetModifierClock();
 }
 
+void resetFrameShowState() {
+    const uint32_t frames = frame.framesRendered;
+    resetFrameState();
+    frame.framesRendered = frames;
+}
+
+void addMeshTime(int64_t ns) { frame.meshNs += ns; }
+
 namespace {
 
 // The view list keeps its entries between frames: a view whose preset is out of range keeps the
@@ -40,15 +48,15 @@ void buildViewList() {
 }
 
 void drawView(int index, uint8_t rememberedScene) {
-    scene.currentScene = frame.viewCount == 0 ? rememberedScene : static_cast<uint8_t>(frame.viewList[index].scene & 0xFF);
-    camera.cameraPresets[VIEW_SAVE_PRESET] = camera.cameraState;
-    if (frame.viewCount != 0) camera.cameraState = camera.cameraPresets[frame.viewList[index].preset];
+    selectScene(frame.viewCount == 0 ? rememberedScene : static_cast<uint8_t>(frame.viewList[index].scene & 0xFF));
+    setCameraPreset(VIEW_SAVE_PRESET, camera.cameraState);
+    if (frame.viewCount != 0) useCameraPreset(frame.viewList[index].preset);
     applyInspectCamera();
     computeCameraBasis();
     setupLights();
     drawObjects();
     drawInspectHighlight();
-    camera.cameraState = camera.cameraPresets[VIEW_SAVE_PRESET];
+    useCameraPreset(VIEW_SAVE_PRESET);
 }
 
 }  // namespace
@@ -128,8 +136,7 @@ void renderFrame() {
     const int64_t directorNs = frameClockNs() - directorStartNs;
     gfx::setRenderState(gfx::RS_FOGENABLE, 0);
     buildViewList();
-    modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
-                      0.0030679618939757347;
+    setModifierPhase(static_cast<double>(os::tickCount()), director.animStartTick);
     setPerspective();
     gfx::setRenderState(gfx::RS_FILLMODE, inspectView.wireframe ? gfx::FILL_WIREFRAME : gfx::FILL_SOLID);
     gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
@@ -145,7 +152,7 @@ void renderFrame() {
     }
     const uint8_t remembered = scene.currentScene;
     for (int i = 0; i < frame.viewCount || (i == 0 && frame.viewCount == 0); ++i) drawView(i, remembered);
-    scene.currentScene = remembered;
+    selectScene(remembered);
     gfx::endScene();
     if (frame.captureActive == 1) captureFrame();
     gfx::present();

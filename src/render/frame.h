@@ -40,6 +40,10 @@ struct FrameState {
 extern FrameState frame;
 
 void resetFrameState();
+// As resetFrameState, but the count of frames drawn (not show state) is kept.
+void resetFrameShowState();
+// Adds a mesh build's time to this frame's.
+void addMeshTime(int64_t ns);
 void renderFrame();
 
 // The figures of the last frame rendered; all zero before the first one. The reference stays valid

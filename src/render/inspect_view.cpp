@@ -103,8 +103,8 @@ PickedObject pickObject(double x, double y) {
     const int views = frame.viewCount == 0 ? 1 : frame.viewCount;
     // Later views draw over earlier ones: the last view with a hit wins.
     for (int i = 0; i < views; ++i) {
-        scene.currentScene = frame.viewCount == 0 ? remembered : static_cast<uint8_t>(frame.viewList[i].scene & 0xFF);
-        if (frame.viewCount != 0) camera.cameraState = camera.cameraPresets[frame.viewList[i].preset];
+        selectScene(frame.viewCount == 0 ? remembered : static_cast<uint8_t>(frame.viewList[i].scene & 0xFF));
+        if (frame.viewCount != 0) useCameraPreset(frame.viewList[i].preset);
         applyInspectCamera();
         computeCameraBasis();
         const uint8_t cursor = currentObjectIndex();
@@ -121,17 +121,31 @@ PickedObject pickObject(double x, double y) {
             }
         }
         selectObject(cursor);
-        camera.cameraState = saved;
+        setCamera(saved);
     }
-    scene.currentScene = remembered;
+    selectScene(remembered);
     computeCameraBasis();
     return picked;
 }
 
 void resetInspectView() { inspectView = InspectView{}; }
 
+void setInspectCamera(bool use, const CameraState& state) {
+    inspectView.useCamera = use;
+    inspectView.camera = state;
+}
+
+void highlightInspectObject(int sceneIndex, int object) {
+    inspectView.highlightScene = sceneIndex;
+    inspectView.highlightObject = object;
+}
+
+void setInspectWireframe(bool on) { inspectView.wireframe = on; }
+
+void setInspectNormalColours(bool on) { inspectView.normalColours = on; }
+
 void applyInspectCamera() {
-    if (inspectView.useCamera) camera.cameraState = inspectView.camera;
+    if (inspectView.useCamera) setCamera(inspectView.camera);
 }
 
 void applyNormalColours() {

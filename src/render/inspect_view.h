@@ -17,6 +17,12 @@ struct InspectView {
 extern InspectView inspectView;
 
 void resetInspectView();
+// With `use`, every view draws with `state` in place of its own camera.
+void setInspectCamera(bool use, const CameraState& state);
+// Outlines object `object` of scene `sceneIndex`; -1 for none.
+void highlightInspectObject(int sceneIndex, int object);
+void setInspectWireframe(bool on);
+void setInspectNormalColours(bool on);
 // Called by the frame for each view: the camera it should draw with in place of its own.
 void applyInspectCamera();
 // Called after the current scene's objects are drawn: outlines the highlighted object when it is in it.

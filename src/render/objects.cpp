@@ -45,21 +45,18 @@ gfx::Vec3 toFloats(const Vec3d& v, double scale) {
 void makeDirectionalLight(gfx::Light& light, const ObjectRecord& o, const MaterialRecord& m) {
     light.type = gfx::LIGHT_DIRECTIONAL;
     lightColoursFromMaterial(light, m);
-    meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
-    applyModifiers();
-    const Vec3d v = cameraTransform(meshEval.evalX - o.posX / 64.0, meshEval.evalY - o.posY / 64.0,
-                                    meshEval.evalZ - o.posZ / 64.0);
+    const CapturedPoint origin = modifiedOrigin();
+    const Vec3d v = cameraTransform(origin.x - o.posX / 64.0, origin.y - o.posY / 64.0, origin.z - o.posZ / 64.0);
     light.direction = toFloats(v, camera.cameraState.scale);
 }
 
 void makePointLight(gfx::Light& light, const ObjectRecord& o, const MaterialRecord& m) {
     light.type = gfx::LIGHT_POINT;
     lightColoursFromMaterial(light, m);
-    meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
-    applyModifiers();
+    const CapturedPoint origin = modifiedOrigin();
     const CameraState& c = camera.cameraState;
-    const Vec3d v = cameraTransform(meshEval.evalX + (o.posX - c.targetX) / 64.0,
-                                    meshEval.evalY + (o.posY - c.targetY) / 64.0,
+    const Vec3d v = cameraTransform(origin.x + (o.posX - c.targetX) / 64.0,
+                                    origin.y + (o.posY - c.targetY) / 64.0,
                                     meshEval.evalZ + (o.posZ - c.targetZ) / 64.0);
     light.position = toFloats(v, c.scale);
     light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / 64.0);
@@ -132,7 +129,7 @@ bool meshPath(bool blendedPass) {
     ObjectRecord& o = currentObject();
     const int64_t buildStartNs = frameClockNs();
     buildMesh();
-    frame.meshNs += frameClockNs() - buildStartNs;
+    addMeshTime(frameClockNs() - buildStartNs);
     if (blendedPass) applyBlend(o.blend);
     if (applyCull(o.normMode) == Cull::Hide) return false;
     setupLayers();
@@ -171,7 +168,7 @@ void drawObject(bool blendedPass) {
             return;
         }
         case SHAPE_SHADE_STATE: rs(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
-        case SHAPE_MIRROR_EYE: camera.cameraState.eyeX = -camera.cameraState.eyeX; return;
+        case SHAPE_MIRROR_EYE: mirrorCameraEye(); return;
         case SHAPE_FOG: setupFog(); return;
         default: break;
     }
@@ -252,7 +249,7 @@ void setupLights() {
     rs(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
     rs(gfx::RS_NORMALIZENORMALS, 1);
     for (uint32_t i = 0; i < gfx::LIGHT_COUNT; ++i) gfx::lightEnable(i, false);
-    std::memset(meshEval.pointMask, 1, sizeof meshEval.pointMask);
+    openPointMask();
     const uint8_t saved = currentObjectIndex();
     uint32_t n = 0;
     const uint8_t count = scene.objectCount[scene.currentScene];

@@ -7,6 +7,14 @@ CameraGlobals camera;
 
 void resetCamera() { std::memset(&camera, 0, sizeof camera); }
 
+void setCamera(const CameraState& state) { camera.cameraState = state; }
+
+void useCameraPreset(int preset) { camera.cameraState = camera.cameraPresets[preset]; }
+
+void setCameraPreset(int preset, const CameraState& state) { camera.cameraPresets[preset] = state; }
+
+void mirrorCameraEye() { camera.cameraState.eyeX = -camera.cameraState.eyeX; }
+
 void computeCameraBasis() {
     const CameraState& c = camera.cameraState;
     CameraBasis& b = camera.cameraBasis;

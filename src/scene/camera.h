@@ -30,6 +30,13 @@ extern CameraGlobals camera;
 constexpr CameraState INITIAL_CAMERA = {0, 0, 0, 0, 0, 100, 0, 1.0};
 
 void resetCamera();
+// The live camera becomes `state`.
+void setCamera(const CameraState& state);
+// The live camera becomes preset `preset`.
+void useCameraPreset(int preset);
+void setCameraPreset(int preset, const CameraState& state);
+// The live eye seen in a mirror across x = 0 (the mirror-eye shape, for the objects after it).
+void mirrorCameraEye();
 void computeCameraBasis();
 // Rotation by yaw, pitch and roll, second and third results exchanged.
 Vec3d cameraTransform(double x, double y, double z);

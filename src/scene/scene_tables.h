@@ -3,7 +3,9 @@
 // subsystem indexes it directly. Per-object operations act on the current object: the object of
 // `currentScene` at that scene's `objectCursor`.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int SCENE_COUNT = 64;
 constexpr int OBJECT_SLOTS = 256;
@@ -141,6 +143,19 @@ inline ModifierList& currentModifiers() {
     return scene.modifiers[objectIndex(scene.currentScene, scene.objectCursor[scene.currentScene])];
 }
 inline void selectObject(uint8_t object) { scene.objectCursor[scene.currentScene] = object; }
+// Makes `sceneIndex` the scene the per-object operations act on.
+inline void selectScene(uint8_t sceneIndex) { scene.currentScene = sceneIndex; }
+
+// A copy of the live tables to put back later (a loop's restart), as the pages that hold anything:
+// of the tables' 13 MB a few hundred KB for the built-in show. The other pages are zero in the
+// copy, and a restore clears them where the run since wrote them.
+constexpr size_t SCENE_COPY_PAGE_BYTES = 4096;
+struct SceneTablesCopy {
+    std::vector<uint32_t> pages;  // page numbers of `scene`, ascending
+    std::vector<uint8_t> bytes;   // those pages' bytes, one after the other (the last page is shorter)
+};
+void copySceneTables(SceneTablesCopy& out);
+void restoreSceneTables(const SceneTablesCopy& copy);
 
 // Writes the default object into scene 0 (done by device creation).
 void writeDefaultObject();

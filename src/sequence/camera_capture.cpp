@@ -10,10 +10,12 @@ CameraCapture cameraCapture;
 
 void resetCameraCapture() { cameraCapture = CameraCapture{}; }
 
+void stopCameraCapture() { cameraCapture.active = 0; }
+
 void startCameraCapture(uint8_t eyeScene, uint8_t eyeObject, uint8_t targetScene, uint8_t targetObject) {
     cameraCapture = CameraCapture{1, eyeScene, eyeObject, targetScene, targetObject};
-    slides.cameraSlide.active = 0;
-    paths.cameraSpline.active = 0;
+    stopCameraSlide();
+    stopCameraSpline();
 }
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 // The object's live position moved by its modifiers, in stored units. The object becomes the
 // current one of its scene and stays so.
 CapturedPoint capturedPosition(uint8_t sceneIndex, uint8_t object) {
-    scene.currentScene = sceneIndex;
+    selectScene(sceneIndex);
     selectObject(object);
     const CapturedPoint offset = modifiedOrigin();
     const ObjectRecord& o = currentObject();
@@ -34,13 +36,15 @@ void updateCameraCapture() {
     if (!cameraCapture.active) return;
     const uint8_t remembered = scene.currentScene;
     const CapturedPoint eye = capturedPosition(cameraCapture.eyeScene, cameraCapture.eyeObject);
-    CameraState& c = camera.cameraState;
+    CameraState c = camera.cameraState;
     c.eyeX = eye.x;
     c.eyeY = eye.y;
     c.eyeZ = eye.z;
+    setCamera(c);  // the target's modifiers see the new eye
     const CapturedPoint target = capturedPosition(cameraCapture.targetScene, cameraCapture.targetObject);
     c.targetX = target.x;
     c.targetY = target.y;
     c.targetZ = target.z;
-    scene.currentScene = remembered;
+    setCamera(c);
+    selectScene(remembered);
 }

@@ -11,5 +11,6 @@ struct CameraCapture {
 extern CameraCapture cameraCapture;
 
 void resetCameraCapture();
+void stopCameraCapture();
 void startCameraCapture(uint8_t eyeScene, uint8_t eyeObject, uint8_t targetScene, uint8_t targetObject);
 void updateCameraCapture();

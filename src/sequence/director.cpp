@@ -21,15 +21,16 @@ void resetDirector() {
     resetPaths();
 }
 
+void enableDirector(bool enabled) { director.directorEnabled = enabled ? 1 : 0; }
+
+void holdBackShowClock(double ms) { director.showStartTick += ms; }
+
 void showStart() {
     resetSeekCache();  // its snapshots belong to the run that ends here
     takeStartCopies();
     std::memset(director.eventDone, 0, sizeof director.eventDone);
-    std::memset(slides.objectSlides, 0, sizeof slides.objectSlides);
-    slides.objectSlideCount = 0;
-    std::memset(slides.materialSlides, 0, sizeof slides.materialSlides);
-    slides.cameraSlide.active = 0;
-    cameraCapture.active = 0;
+    stopSlides();
+    stopCameraCapture();
     // Path runs, the camera spline and the paths are left alone: the show starts once per run,
     // so they are still empty here.
     director.directorEnabled = 1;

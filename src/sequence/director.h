@@ -18,5 +18,9 @@ void resetDirector();
 // Takes the start copies, clears the run state, enables the director and starts the clock. Drops
 // the seek cache (sequence/show_seek.h), whose snapshots belong to the run before.
 void showStart();
+// A disabled director leaves the show state alone at every frame (a seek or a reload sets it).
+void enableDirector(bool enabled);
+// Moves the show clock `ms` back (forward when negative): the show's time reads that much less.
+void holdBackShowClock(double ms);
 // Advances the clock, runs the due events and the running animations.
 void directorUpdate();

@@ -14,6 +14,8 @@ PathState paths;
 
 void resetPaths() { std::memset(&paths, 0, sizeof paths); }
 
+void stopCameraSpline() { paths.cameraSpline.active = 0; }
+
 namespace {
 
 const PathKey ZERO_KEY{};
@@ -138,7 +140,7 @@ void updateCameraSpline() {
         t = segmentProgress(director.showTime, s.segmentStart, s.segmentLength);
     }
     const int seg = s.segment;
-    CameraState& c = camera.cameraState;
+    CameraState c = camera.cameraState;
     c.eyeX = splineValue(path, seg, &PathKey::x, t);
     c.eyeY = splineValue(path, seg, &PathKey::y, t);
     c.eyeZ = splineValue(path, seg, &PathKey::z, t);
@@ -147,6 +149,7 @@ void updateCameraSpline() {
     c.targetZ = splineValue(path, seg, &PathKey::tz, t);
     const float rest = 1.0f - t;
     c.scale = pathKey(path, seg).scale * rest + pathKey(path, seg + 1).scale * t;
+    setCamera(c);
 }
 
 // ---- Path runs ----

@@ -53,6 +53,7 @@ struct PathState {
 extern PathState paths;
 
 void resetPaths();
+void stopCameraSpline();
 
 // Key k of a path; keys past the table read as zero, so no run or curve reads past a path.
 const PathKey& pathKey(const SplinePath& path, int k);

@@ -7,13 +7,13 @@
 
 namespace {
 
-void setScn(const TimelineCommand& c) { scene.currentScene = c.op1; }
+void setScn(const TimelineCommand& c) { selectScene(c.op1); }
 
 void setCam(const TimelineCommand& c) {
-    slides.cameraSlide.active = 0;
-    cameraCapture.active = 0;
-    paths.cameraSpline.active = 0;
-    camera.cameraState = camera.cameraPresets[c.op1];
+    stopCameraSlide();
+    stopCameraCapture();
+    stopCameraSpline();
+    useCameraPreset(c.op1);
 }
 
 void sldCam(const TimelineCommand& c) { startCameraSlide(c.op1, c.op2, commandDurationMs(c)); }

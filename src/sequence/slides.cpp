@@ -15,6 +15,15 @@ SlideState slides;
 
 void resetSlides() { std::memset(&slides, 0, sizeof slides); }
 
+void stopSlides() {
+    std::memset(slides.objectSlides, 0, sizeof slides.objectSlides);
+    slides.objectSlideCount = 0;
+    std::memset(slides.materialSlides, 0, sizeof slides.materialSlides);
+    stopCameraSlide();
+}
+
+void stopCameraSlide() { slides.cameraSlide.active = 0; }
+
 // ---- Camera slide ----
 
 void startCameraSlide(uint8_t fromPreset, uint8_t toPreset, double length) {
@@ -24,8 +33,8 @@ void startCameraSlide(uint8_t fromPreset, uint8_t toPreset, double length) {
     s.startTime = director.eventTime;
     s.length = length;
     s.active = 1;
-    cameraCapture.active = 0;
-    paths.cameraSpline.active = 0;
+    stopCameraCapture();
+    stopCameraSpline();
 }
 
 void updateCameraSlide() {
@@ -40,7 +49,7 @@ void updateCameraSlide() {
     }
     const CameraState& from = camera.cameraPresets[s.fromPreset];
     const CameraState& to = camera.cameraPresets[s.toPreset];
-    CameraState& c = camera.cameraState;
+    CameraState c;
     c.targetX = blend(from.targetX, to.targetX, p);
     c.targetY = blend(from.targetY, to.targetY, p);
     c.targetZ = blend(from.targetZ, to.targetZ, p);
@@ -49,6 +58,7 @@ void updateCameraSlide() {
     c.eyeZ = blend(from.eyeZ, to.eyeZ, p);
     c.roll = blend(from.roll, to.roll, p);
     c.scale = blend(from.scale, to.scale, p);
+    setCamera(c);
 }
 
 // ---- Material slides ----
@@ -56,12 +66,12 @@ void updateCameraSlide() {
 void startMaterialSlide(uint8_t material, uint8_t target, uint8_t restart, double length) {
     MaterialSlide& s = slides.materialSlides[material];
     // A slide that is still running hands over where it stands, not where it began.
-    if (s.active) copies.materialStart[material] = scene.materials[material];
+    if (s.active) setMaterialStart(material, scene.materials[material]);
     s.active = 1;
     s.target = target;
     s.length = length;
     s.startTime = director.eventTime;
-    if (restart == 1) copies.materialStart[material] = copies.materialInitial[material];
+    if (restart == 1) setMaterialStart(material, copies.materialInitial[material]);
 }
 
 namespace {
@@ -79,7 +89,7 @@ void updateMaterialSlide(int j) {
     const Progress p = progressAt(director.showTime, s.startTime, s.length);
     if (p.ended) {
         s.active = 0;
-        copies.materialStart[j] = copies.materialStart[s.target];
+        setMaterialStart(j, copies.materialStart[s.target]);
         scene.materials[j] = copies.materialStart[s.target];
         return;  // displaceAmount keeps the value of the last blended frame
     }

@@ -36,6 +36,9 @@ struct SlideState {
 extern SlideState slides;
 
 void resetSlides();
+// Every slide stopped: no object or material slide left, the camera slide off.
+void stopSlides();
+void stopCameraSlide();
 
 // Starts are called by the timeline commands with the director's eventTime set.
 void startCameraSlide(uint8_t fromPreset, uint8_t toPreset, double length);

@@ -28,6 +28,8 @@ void copyNamedSlot(uint8_t sceneIndex, uint8_t object) {
 
 }  // namespace
 
+void setMaterialStart(int material, const MaterialRecord& record) { copies.materialStart[material] = record; }
+
 SlotCopies* slotCopies(int objectIndex) { return copySlot(objectIndex); }
 
 void takeStartCopies() {

@@ -43,6 +43,8 @@ void takeStartCopies();
 // it, otherwise taken now from the live tables (a slide started by other means). Null only when
 // every entry is in use.
 SlotCopies* slotCopies(int objectIndex);
+// Material `material`'s start copy becomes `record` (a slide hands over where it stands, or starts again).
+void setMaterialStart(int material, const MaterialRecord& record);
 // The bytes of `copies` in use: everything before the slots, and the slots taken. Whatever follows
 // is zero.
 size_t startCopiesBytes();

@@ -17,13 +17,13 @@ void RndScn(uint8_t* bitmap, const int32_t* a) {
     const CameraState savedCamera = camera.cameraState;
     TextureSlot& slot = textureSlots[texgen.currentSlot];
     const int32_t savedSide = slot.captureSide;
-    scene.currentScene = static_cast<uint8_t>(a[0]);
-    camera.cameraState = camera.cameraPresets[a[1]];
+    selectScene(static_cast<uint8_t>(a[0]));
+    useCameraPreset(a[1]);
     slot.captureSide = side();
     if (sceneCaptureHook) sceneCaptureHook(static_cast<uint8_t>(texgen.currentSlot));
     slot.captureSide = savedSide;
-    camera.cameraState = savedCamera;
-    scene.currentScene = savedScene;
+    setCamera(savedCamera);
+    selectScene(savedScene);
     copyCaptureImage(bitmap);
 }
 

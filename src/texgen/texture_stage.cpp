@@ -163,6 +163,11 @@ void finishTextures() {
     createTextureSlot(TEX_FINAL_SLOT, TEX_FINAL_SIDE, 1);
 }
 
+void setStageAtFinalSlot() {
+    texgen.texSide = TEX_FINAL_SIDE;
+    texgen.currentSlot = TEX_FINAL_SLOT;
+}
+
 bool buildTextures(const uint8_t* data, size_t size) {
     // A platform without threads (the browser's build) runs the programs on the calling thread.
     const bool oneThread = texStepHook || texStageWorkers < 2 || !os::threadsAvailable();

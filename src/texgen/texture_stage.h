@@ -125,6 +125,8 @@ bool beginTexturePrograms(const uint8_t* table, size_t size, uint32_t count, Tex
 bool continueTexturePrograms(TexStageRun& run, uint32_t programs);
 // What buildTextures does after the programs: slot 140 as a 512 render target, texSide 512.
 void finishTextures();
+// The stage as a whole start leaves it: the final slot current, at its side.
+void setStageAtFinalSlot();
 
 // Worker threads the start-up stage runs programs on (texgen/stage_workers.h): 2 by default, for
 // the two cores the show is made for. Below 2, whenever texStepHook is set, and on a platform without

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,46 @@ bool parse(std::vector<std::string> args, Options& o, std::string& error) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     return parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+// The long options written in `text` ("--size", not "-h").
+std::set<std::string> longOptionsIn(const std::string& text) {
+    static const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> names;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), option); m != std::sregex_iterator(); ++m)
+        names.insert(m->str());
+    return names;
+}
+
+std::set<std::string> longOptionsParsed() {
+    std::set<std::string> names;
+    for (const std::string& name : optionNames())
+        if (name.starts_with("--")) names.insert(name);
+    return names;
+}
+
+// The first column of every row of the README's options table.
+std::string readmeOptionColumn() {
+    std::ifstream in(std::string(VORTELLE_SOURCE_DIR) + "/README.md");
+    std::string line, column;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("## ")) inSection = line == "## Options";
+        if (!inSection || !line.starts_with("| `")) continue;
+        column += line.substr(0, line.find('|', 1)) + "\n";
+    }
+    return column;
+}
+
+TEST(CommandLine, TheReadmeTableListsEveryOptionTheParserTakes) {
+    const std::string column = readmeOptionColumn();
+    ASSERT_FALSE(column.empty()) << "no options table under '## Options' in README.md";
+    EXPECT_EQ(longOptionsIn(column), longOptionsParsed()) << column;
+}
+
+// --help shows every option, either on a line of its own or in the form of the option it goes with.
+TEST(CommandLine, HelpShowsEveryOptionTheParserTakes) {
+    EXPECT_EQ(longOptionsIn(usageText()), longOptionsParsed()) << usageText();
 }
 
 TEST(CommandLine, GoodOptions) {

@@ -4,8 +4,8 @@
 namespace {
 
 TEST_F(ShellTest, AnEmptyFrameReadsBackGrey120Everywhere) {
-    device.backend = gfx::Backend::GL;
-    shell.displaySettings = DisplaySettings{64, 48, 1};
+    chooseDeviceBackend(gfx::Backend::GL, true);
+    useDisplaySettings(DisplaySettings{64, 48, 1});
     ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
     scene.currentScene = 2;
     renderFrame();

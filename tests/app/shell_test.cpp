@@ -40,7 +40,7 @@ TEST_F(ShellTest, ModeListKeepsDistinct32BitSizesSmallestFirstAndSelectsTheLast)
 TEST_F(ShellTest, StartTakesTheSelectedModeAndWindowModeThenRunsTheShow) {
     const os::DisplayMode modes[] = {mode(320, 240, 4, 32, 60), mode(640, 480, 4, 32, 60)};
     os::setDisplayModesForTesting(modes, 2);
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     const os::Window d = shell.settingsDialog;
     ASSERT_NE(d, 0);
     EXPECT_TRUE(dialog::dialogVisible(d));
@@ -59,7 +59,7 @@ TEST_F(ShellTest, StartTakesTheSelectedModeAndWindowModeThenRunsTheShow) {
 }
 
 TEST_F(ShellTest, DieQuitsWithoutRenderingAFrame) {
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     for (int i = 0; i < 5; ++i) os::postMessage(shell.settingsDialog, os::MSG_PAINT, 0, 0);
     os::postMessage(shell.settingsDialog, os::MSG_COMMAND, DIALOG_QUIT, 0);
     EXPECT_EQ(runMainLoop(), 0);
@@ -67,8 +67,8 @@ TEST_F(ShellTest, DieQuitsWithoutRenderingAFrame) {
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowPostsTwoQuitsAndTheLoopEndsAtTheFirst) {
-    shell.skipDialog = true;
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    skipSettingsDialog();
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     os::postMessage(shell.mainWindow, os::MSG_CLOSE, 0, 0);
     EXPECT_EQ(runMainLoop(), 0);
     EXPECT_FALSE(os::windowExists(shell.mainWindow));
@@ -76,7 +76,7 @@ TEST_F(ShellTest, ClosingTheMainWindowPostsTwoQuitsAndTheLoopEndsAtTheFirst) {
 }
 
 TEST_F(ShellTest, AKeyInTheDialogDoesNotEndTheShowButAKeyInTheMainWindowDoes) {
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     os::postMessage(shell.settingsDialog, os::MSG_KEYDOWN, 'a', 0);
     os::postMessage(shell.mainWindow, os::MSG_KEYDOWN, 'a', 0);
     os::postMessage(shell.mainWindow, os::MSG_PAINT, 0, 0);
@@ -89,7 +89,7 @@ TEST_F(ShellTest, TheLoopEndsAtTheFirstCheckAfterTheClockHasPassedTheShowLength)
     os::setVirtualClock(true, 0);
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     showStart();
-    shell.framesEnabled = 1;
+    enableFrames();
     os::advanceVirtualClock(154001);
     EXPECT_EQ(runMainLoop(), 0);
     EXPECT_EQ(frame.framesRendered, 1u);  // that frame was still drawn, then the loop stopped
@@ -105,9 +105,9 @@ TEST_F(ShellTest, AStartCarriedAcrossPassesEndsAsAStartAtOnce) {
         resetEngine(gfx::Backend::Null);
         os::setPassMillisecondsForTesting(passMilliseconds);
         showTables = tables;
-        shell.skipDialog = true;
-        shell.displaySettings = DisplaySettings{64, 48, 1};
-        shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+        skipSettingsDialog();
+        useDisplaySettings(DisplaySettings{64, 48, 1});
+        setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
         startWithSettings();
         int passes = 0;
         while (shell.starting && passes < 100000) {
@@ -134,7 +134,7 @@ TEST_F(ShellTest, AStartCarriedAcrossPassesEndsAsAStartAtOnce) {
 }
 
 TEST_F(ShellTest, InitDeviceLeavesTheSlotsMatricesPresetsAndDefaultObject) {
-    shell.displaySettings = DisplaySettings{640, 480, 1};
+    useDisplaySettings(DisplaySettings{640, 480, 1});
     camera.cameraState.eyeZ = 55;
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) {
@@ -174,9 +174,9 @@ TEST_F(ShellTest, CreateTextureSlotModes) {
 }
 
 TEST_F(ShellTest, AFailedDeviceShowsTheMessageAndQuits) {
-    shell.displaySettings = DisplaySettings{0, 0, 1};  // no device can have this size
-    shell.skipDialog = true;
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    useDisplaySettings(DisplaySettings{0, 0, 1});  // no device can have this size
+    skipSettingsDialog();
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     ::testing::internal::CaptureStderr();
     startWithSettings();
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -198,9 +198,9 @@ TEST_F(ShellTest, AMissingSoundtrackLeavesTheShowRunningSilently) {
     EXPECT_EQ(shell.soundtrackStream, 0);
     // One warning line (the dummy audio driver opens; the file is what is missing).
     EXPECT_NE(err.find("without sound"), std::string::npos) << err;
-    shell.skipDialog = true;
-    shell.displaySettings = DisplaySettings{64, 48, 1};
-    shell.mainWindow = os::createWindow("Vortelle", 800, 600, mainWindowProc, false);
+    skipSettingsDialog();
+    useDisplaySettings(DisplaySettings{64, 48, 1});
+    setMainWindow(os::createWindow("Vortelle", 800, 600, mainWindowProc, false));
     startWithSettings();
     EXPECT_EQ(shell.framesEnabled, 1);
     renderFrame();

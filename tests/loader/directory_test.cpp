@@ -113,9 +113,8 @@ TEST_F(ShowDirectoryTest, LoadContentRunsEveryStepAndEndsOnSceneZero) {
     resetCamera();
     resetDeviceState();
     camera.cameraState = INITIAL_CAMERA;
-    shell.displaySettings = DisplaySettings{64, 48, 1};
-    device.backend = gfx::Backend::Null;
-    device.offscreen = true;
+    useDisplaySettings(DisplaySettings{64, 48, 1});
+    chooseDeviceBackend(gfx::Backend::Null, true);
     allocateWorkBlocks();
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();

@@ -26,9 +26,9 @@ inline ShowTables builtInTables() {
 inline void startBuiltInShow() {
     resetEngine(gfx::Backend::Null);
     showTables = builtInTables();
-    shell.displaySettings = DisplaySettings{160, 120, 1};
+    useDisplaySettings(DisplaySettings{160, 120, 1});
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();
     showStart();
-    director.directorEnabled = 1;
+    enableDirector(true);
 }

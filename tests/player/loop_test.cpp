@@ -36,7 +36,7 @@ PassStart passStartNow() {
 TEST(Loop, TheSecondPassStartsFromTheStateTheFirstStartedFrom) {
     ASSERT_NO_FATAL_FAILURE(startBuiltInShow());
     scene.currentScene = 2;
-    playback.loop = true;
+    setPlaybackOptions(PlaybackOptions{.loop = true});
     afterShowStart();
     const PassStart first = passStartNow();
     const uint32_t startTick = static_cast<uint32_t>(director.showStartTick);
@@ -58,7 +58,7 @@ TEST(Loop, TheSecondPassStartsFromTheStateTheFirstStartedFrom) {
     EXPECT_EQ(second.slideState, first.slideState);
     EXPECT_EQ(second.pathState, first.pathState);
     EXPECT_EQ(second.eventsDone, first.eventsDone);
-    playback.loop = false;
+    setPlaybackOptions(PlaybackOptions{});
     releaseDevice();
 }
 

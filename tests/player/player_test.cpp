@@ -280,11 +280,11 @@ protected:
         ASSERT_TRUE(showlang::compileShow(source, raw, diags)) << "feature show does not build";
         showTables = ShowTables{raw.scenes, raw.materials, raw.presets, raw.timeline, raw.textures, raw.font};
         resetEngine(gfx::Backend::Null);
-        shell.displaySettings = DisplaySettings{160, 120, 1};
+        useDisplaySettings(DisplaySettings{160, 120, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings));
         loadContent();
         showStart();
-        director.directorEnabled = 1;
+        enableDirector(true);
         scene.currentScene = 2;
     }
     void TearDown() override { releaseDevice(); }

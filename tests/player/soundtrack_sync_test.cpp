@@ -179,13 +179,13 @@ protected:
         file = short_soundtrack::path();
         if (file.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
         resetEngine(gfx::Backend::Null);
-        playback = PlaybackOptions{};
+        setPlaybackOptions(PlaybackOptions{});
         ::testing::internal::CaptureStderr();
         openSoundtrack(SoundtrackSource{file, "", ""});
         opened = ::testing::internal::GetCapturedStderr();
         if (shell.soundtrackStream == 0) GTEST_SKIP() << "no audio device: " << opened;
         showStart();
-        director.directorEnabled = 1;
+        enableDirector(true);
     }
     void TearDown() override { audio::shutdown(); }
     // Frames every 16 ms up to `toMs` of show time, each drawn in 4 ms and followed by the player's

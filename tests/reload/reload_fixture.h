@@ -135,7 +135,7 @@ protected:
     void startFresh() {
         resetEngine(backend);
         std::memset(texMemory.stepHistory, 0, 8u << 20);
-        shell.displaySettings = display;
+        useDisplaySettings(display);
         ASSERT_TRUE(initDevice(0, display)) << gfx::lastError();
         ShowTables tables;
         showlang::Diagnostics diags;

@@ -17,7 +17,7 @@ class DrawStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetEngine(gfx::Backend::Null);
-        shell.displaySettings = DisplaySettings{64, 48, 1};
+        useDisplaySettings(DisplaySettings{64, 48, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings));
         scene.currentScene = 1;
         log.resize(4096);

@@ -15,7 +15,7 @@ class FrameFiguresTest : public ::testing::Test {
 protected:
     void start(gfx::Backend backend) {
         resetEngine(backend);
-        shell.displaySettings = DisplaySettings{64, 48, 1};
+        useDisplaySettings(DisplaySettings{64, 48, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
         scene.currentScene = 1;
     }

@@ -26,7 +26,7 @@ protected:
 
     void SetUp() override {
         resetEngine(gfx::Backend::GL);
-        shell.displaySettings = DisplaySettings{W, H, 1};
+        useDisplaySettings(DisplaySettings{W, H, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
         scene.objectCount[0] = 0;
         scene.currentScene = 1;

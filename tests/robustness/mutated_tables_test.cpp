@@ -39,7 +39,7 @@ void mutate(std::vector<uint8_t>& table, std::mt19937& random) {
 void play(const ShowTables& tables) {
     resetEngine(gfx::Backend::Null);
     showTables = tables;
-    shell.displaySettings = DisplaySettings{64, 48, 1};
+    useDisplaySettings(DisplaySettings{64, 48, 1});
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();
     showStart();

@@ -23,13 +23,12 @@ inline void resetEngine(gfx::Backend backend) {
     resetMeshBuilder();
     resetTexgen();
     resetCamera();
-    camera.cameraState = INITIAL_CAMERA;
+    setCamera(INITIAL_CAMERA);
     resetDirector();
     resetFrameState();
     resetObjectDrawState();
-    device.backend = backend;
-    device.offscreen = true;
+    chooseDeviceBackend(backend, true);
     resetDeviceState();
     allocateWorkBlocks();
-    shell = ShellState{};
+    resetShell();
 }

@@ -21,7 +21,7 @@ class TexgenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         allocateWorkBlocks();
-        device.backend = gfx::Backend::Null;
+        chooseDeviceBackend(gfx::Backend::Null, false);
         ASSERT_TRUE(initDevice(0, shell.displaySettings));
     }
 

@@ -35,7 +35,6 @@ constexpr const char* MESH_USAGE =
 constexpr const char* MESH_SPACE =
     "device coordinates: origin at the camera's target, x to the right of the screen, y along the line of "
     "sight away from the eye (the eye at y = -4), z down the screen; view units (world units x camera scale)";
-constexpr double ANIM_PHASE_RATE = 0.0030679618939757347;  // radians per tick, as the frame takes it
 
 struct MeshOptions {
     std::string dir;
@@ -149,15 +148,14 @@ int probeMesh(int argc, char** argv) {
         return usageError("scene " + std::to_string(options.sceneIndex) + " has " +
                           std::to_string(scene.objectCount[options.sceneIndex]) + " objects");
     }
-    modifierClock.animPhase = (static_cast<double>(os::tickCount()) * modifierClock.animSpeed * (1.0 / 256.0) - director.animStartTick) *
-                      ANIM_PHASE_RATE;
+    setModifierPhase(static_cast<double>(os::tickCount()), director.animStartTick);
     const CameraState saved = camera.cameraState;
-    camera.cameraState = viewCamera(options.sceneIndex);
+    setCamera(viewCamera(options.sceneIndex));
     computeCameraBasis();
-    scene.currentScene = static_cast<uint8_t>(options.sceneIndex);
+    selectScene(static_cast<uint8_t>(options.sceneIndex));
     selectObject(static_cast<uint8_t>(options.object));
     buildMesh();
-    camera.cameraState = saved;
+    setCamera(saved);
     const json answer = options.summary ? meshSummaryJson() : meshJson();
     releaseDevice();
     std::cout << answer.dump(options.summary ? 2 : -1) << '\n';

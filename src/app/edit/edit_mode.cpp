@@ -61,10 +61,10 @@ void followWithSoundtrack(bool jumped) {
 }
 
 bool startDeviceAndShow(const EditOptions& options) {
-    shell.skipDialog = true;
-    device.keepAspect = true;  // the 4:3 picture undistorted whatever the window, for the safe frame
-    shell.displaySettings = DisplaySettings{options.width, options.height, 1};
-    shell.mainWindow = os::createWindow("Vortelle: authoring", options.width, options.height, editWindowProc, true);
+    skipSettingsDialog();
+    useDisplaySettings(DisplaySettings{options.width, options.height, 1});
+    setKeepAspect(true);  // the 4:3 picture undistorted whatever the window, for the safe frame
+    setMainWindow(os::createWindow("Vortelle: authoring", options.width, options.height, editWindowProc, true));
     if (!shell.mainWindow || !initDevice(shell.mainWindow, shell.displaySettings)) return false;
     os::showWindow(shell.mainWindow, true);
     // The director runs on the virtual clock, frame by frame on the grid (see edit_clock.h).
@@ -82,13 +82,13 @@ void drawEditFrame() {
     drawEditPanels();
     overlay::endFrame();
     // The director has been brought to the clock's frame already; the frame only draws.
-    director.directorEnabled = 0;
+    enableDirector(false);
     const CameraState showCamera = camera.cameraState;
     beginEditView();
     renderFrame();
     endEditView();
-    camera.cameraState = showCamera;
-    director.directorEnabled = 1;
+    setCamera(showCamera);
+    enableDirector(true);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ int runEditMode(const EditOptions& options) {
     if (!openEditSource(options.source)) return 2;
     openSoundtrack(options.soundtrack);
     loadWaveform(findSoundtrack(options.soundtrack));
-    camera.cameraState = INITIAL_CAMERA;
+    setCamera(INITIAL_CAMERA);
     if (!os::init(os::Video::Sdl)) {
         std::fprintf(stderr, "vortelle: no display available for --edit (run it under a desktop or Xvfb)\n");
         return 1;

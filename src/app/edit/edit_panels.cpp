@@ -56,8 +56,9 @@ void drawLookPanel() {
         }
         if (!line.empty()) ImGui::TextWrapped("%s (copied, and printed on stdout)", line.c_str());
     }
-    ImGui::Checkbox("Wireframe (G)", &inspectView.wireframe);
-    ImGui::Checkbox("Normals as colours (N)", &inspectView.normalColours);
+    bool wireframe = inspectView.wireframe, normalColours = inspectView.normalColours;
+    if (ImGui::Checkbox("Wireframe (G)", &wireframe)) setInspectWireframe(wireframe);
+    if (ImGui::Checkbox("Normals as colours (N)", &normalColours)) setInspectNormalColours(normalColours);
     ImGui::Checkbox("4:3 safe frame", &editView.safeFrame);
     ImGui::End();
 }

@@ -30,7 +30,7 @@ void keepMessages(const std::vector<showlang::Diagnostic>& diagnostics) {
 // After new tables are in: the show opens on scene 2 as the player's does, seeks from its new start,
 // and shows the time it showed before.
 void afterApplied(const Clock::time_point start) {
-    scene.currentScene = 2;
+    selectScene(2);
     startSeekCache();  // filled again as the show is played or scrubbed: a save must show at once
     directorRestarted();
     syncDirectorToClock();
@@ -62,7 +62,7 @@ bool openEditSource(const std::string& path) {
 void startEditShow() {
     // The same tables again: nothing is painted, and every source the show reads is watched from now.
     reloadShowSource(editSource.path);
-    scene.currentScene = 2;
+    selectScene(2);
     startSeekCache();
     // One pass to the end fills the seek cache (under half a second for the built-in show), so that
     // from the first scrub on every time is a snapshot and a few frames away.

@@ -61,7 +61,7 @@ void move(CameraState& c, double forward, double side, double up) {
 }
 
 void moveFreeCamera(int key) {
-    CameraState& c = inspectView.camera;
+    CameraState& c = editView.freeCameraState;
     switch (key) {
         case 'w': move(c, 1, 0, 0); break;
         case 's': move(c, -1, 0, 0); break;
@@ -85,24 +85,23 @@ bool pictureCoordinates(float px, float py, double& x, double& y) {
 }  // namespace
 
 void takeFreeCamera() {
-    inspectView.camera = camera.cameraState;
+    editView.freeCameraState = camera.cameraState;
     editView.freeCamera = true;
 }
 
 void beginEditView() {
-    inspectView.useCamera = editView.freeCamera;
-    inspectView.highlightScene = editView.selectedScene;
-    inspectView.highlightObject = editView.selectedObject;
+    setInspectCamera(editView.freeCamera, editView.freeCameraState);
+    highlightInspectObject(editView.selectedScene, editView.selectedObject);
 }
 
-void endEditView() { inspectView.useCamera = false; }
+void endEditView() { setInspectCamera(false, editView.freeCameraState); }
 
 void handlePictureMouse() {
     if (overlay::wantsMouse()) return;
     const ImGuiIO& io = ImGui::GetIO();
     if (editView.freeCamera) {
-        if (io.MouseDown[1]) orbit(inspectView.camera, io.MouseDelta.x * TURN_PER_PIXEL, io.MouseDelta.y * TURN_PER_PIXEL);
-        if (io.MouseWheel != 0) dolly(inspectView.camera, std::pow(0.9, io.MouseWheel));
+        if (io.MouseDown[1]) orbit(editView.freeCameraState, io.MouseDelta.x * TURN_PER_PIXEL, io.MouseDelta.y * TURN_PER_PIXEL);
+        if (io.MouseWheel != 0) dolly(editView.freeCameraState, std::pow(0.9, io.MouseWheel));
     }
     double x = 0, y = 0;
     if (ImGui::IsMouseClicked(0) && pictureCoordinates(io.MousePos.x, io.MousePos.y, x, y)) {
@@ -125,8 +124,8 @@ void editShortcut(int key) {
             if (editView.freeCamera) editView.freeCamera = false;
             else takeFreeCamera();
             break;
-        case 'g': inspectView.wireframe = !inspectView.wireframe; break;
-        case 'n': inspectView.normalColours = !inspectView.normalColours; break;
+        case 'g': setInspectWireframe(!inspectView.wireframe); break;
+        case 'n': setInspectNormalColours(!inspectView.normalColours); break;
         default:
             if (editView.freeCamera) moveFreeCamera(key);
             break;
@@ -134,7 +133,7 @@ void editShortcut(int key) {
 }
 
 std::string freeCameraPresetLine() {
-    const CameraState& c = inspectView.camera;
+    const CameraState& c = editView.freeCameraState;
     char line[256];
     std::snprintf(line, sizeof line, "preset free target=%ldu,%ldu,%ldu eye=%ldu,%ldu,%ldu roll=%.4frad scale=%.4f",
                   std::lround(c.targetX), std::lround(c.targetY), std::lround(c.targetZ), std::lround(c.eyeX),

@@ -4,8 +4,11 @@
 #pragma once
 #include <string>
 
+#include "scene/camera.h"
+
 struct EditView {
     bool freeCamera = false;
+    CameraState freeCameraState{};  // the free camera's pose, kept while it is off
     bool safeFrame = true;
     int selectedScene = -1;
     int selectedObject = -1;
