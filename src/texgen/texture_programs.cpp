@@ -2,18 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/little_endian.h"
 #include "scene/scene_tables.h"
 
 namespace {
-
-uint32_t readLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void putLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-}
 
 bool fail(std::string& error, size_t offset, const char* expected) {
     char text[192];
@@ -154,8 +146,8 @@ bool validateTexturePrograms(const uint8_t* data, size_t size, std::string& erro
 std::vector<uint8_t> makeTextureTable(const uint8_t* stream, size_t size, uint32_t programCount) {
     std::vector<uint8_t> table(stream, stream + size);
     table.push_back(0);
-    putLe32(table, programCount + 2);
-    for (const TexOpInfo& row : TEX_OPS) putLe32(table, row.operandCount);
+    appendLe32(table, programCount + 2);
+    for (const TexOpInfo& row : TEX_OPS) appendLe32(table, row.operandCount);
     return table;
 }
 
