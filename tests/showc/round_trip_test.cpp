@@ -9,6 +9,7 @@
 
 #include "content/scene_columns.h"
 #include "content/show_loader.h"
+#include "content/table_files.h"
 #include "content/showlang/show_check.h"
 #include "content/showlang/show_names.h"
 #include "sequence/timeline.h"
@@ -23,12 +24,7 @@ using showc_test::buildFiles;
 namespace {
 
 void expectSameTables(const ShowTables& a, const ShowTables& b) {
-    EXPECT_EQ(a.scenes, b.scenes);
-    EXPECT_EQ(a.materials, b.materials);
-    EXPECT_EQ(a.presets, b.presets);
-    EXPECT_EQ(a.timeline, b.timeline);
-    EXPECT_EQ(a.textures, b.textures);
-    EXPECT_EQ(a.font, b.font);
+    for (int i = 0; i < TABLE_FILE_COUNT; ++i) EXPECT_EQ(tableOf(a, i), tableOf(b, i)) << TABLE_FILES[i].name;
 }
 
 // Decompiles `tables` and builds the source again.
