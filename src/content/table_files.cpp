@@ -22,7 +22,7 @@ constexpr size_t MAX_TIMELINE_BYTES = STORED_TIMELINE_HEADER_BYTES + static_cast
 // operands and a text of 35 characters and its zero. Programs past those that run (spare ones,
 // which the player never reads but the compiler keeps) are allowed as many bytes again.
 constexpr size_t LONGEST_INSTRUCTION_BYTES = 1 + TEX_MAX_OPERANDS + TEX_MAX_TEXT_CHARS + 1;
-constexpr size_t LONGEST_PROGRAM_BYTES = 3 + 254 * LONGEST_INSTRUCTION_BYTES;
+constexpr size_t LONGEST_PROGRAM_BYTES = 3 + TEX_MAX_INSTRUCTIONS * LONGEST_INSTRUCTION_BYTES;
 constexpr size_t MAX_TEXTURE_TABLE_BYTES = 2 * TEX_MAX_PROGRAMS * LONGEST_PROGRAM_BYTES + TEX_TABLE_TAIL_BYTES;
 
 }  // namespace

@@ -204,7 +204,7 @@ void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& dia
 std::string streamFault(const TexStreamWalker& walk, const std::vector<uint8_t>& data) {
     static const char* const HEADER_BYTES[] = {"a step count", "a slot mode", "a size code"};
     if (walk.fault() == TexStreamFault::OpcodeRange)
-        return "opcode " + std::to_string(data[walk.faultOffset()]) + " is not 0-61";
+        return "opcode " + std::to_string(data[walk.faultOffset()]) + " is not 0-" + std::to_string(TEX_OPCODE_COUNT - 1);
     const char* missing = walk.fault() == TexStreamFault::Header     ? HEADER_BYTES[walk.faultOffset() - walk.offset()]
                           : walk.fault() == TexStreamFault::Operands ? "an operand"
                           : walk.fault() == TexStreamFault::TextEnd  ? "the end of a TxtOut text"
@@ -302,14 +302,17 @@ bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
         readScenes(tables.scenes, show, diags);
         Reader m(tables.materials, "materials.bin", diags);
         if (tables.materials.size() != MATERIALS_TABLE_BYTES)
-            m.failAt(tables.materials.size(), "expected 4080 bytes (255 records of 16)");
+            m.failAt(tables.materials.size(), "expected " + std::to_string(MATERIALS_TABLE_BYTES) + " bytes (" + std::to_string(STORED_MATERIALS) +
+                                                  " records of " + std::to_string(STORED_MATERIAL_BYTES) + ")");
         show.materials.resize(STORED_MATERIALS);
         for (int i = 0; i < STORED_MATERIALS; ++i) {
             show.materials[i].name = "mat" + std::to_string(i);
             std::copy_n(tables.materials.begin() + i * STORED_MATERIAL_BYTES, STORED_MATERIAL_BYTES, show.materials[i].bytes.begin());
         }
         Reader p(tables.presets, "presets.bin", diags);
-        if (tables.presets.size() != PRESETS_TABLE_BYTES) p.failAt(tables.presets.size(), "expected 4064 bytes (254 presets of 16)");
+        if (tables.presets.size() != PRESETS_TABLE_BYTES)
+            p.failAt(tables.presets.size(), "expected " + std::to_string(PRESETS_TABLE_BYTES) + " bytes (" + std::to_string(STORED_PRESETS) +
+                                                " presets of " + std::to_string(STORED_PRESET_BYTES) + ")");
         show.presets.resize(STORED_PRESETS);
         for (Preset& preset : show.presets) {
             preset.name = "cam" + std::to_string(&preset - show.presets.data());
@@ -320,7 +323,7 @@ bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
         readTextures(tables.textures, show, diags);
         if (!tables.font.empty() && tables.font.size() != FONT_TABLE_BYTES) {
             Reader f(tables.font, "font.bin", diags);
-            f.failAt(tables.font.size(), "expected 1285 bytes");
+            f.failAt(tables.font.size(), "expected " + std::to_string(FONT_TABLE_BYTES) + " bytes");
         }
         show.font = tables.font;
     } catch (const DecodeError& e) {
