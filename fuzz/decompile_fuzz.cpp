@@ -10,17 +10,9 @@
 #include "content/showlang/show_compiler.h"
 #include "table_framing.h"
 
-namespace {
-
-const char* const TABLE_NAMES[FRAMED_TABLES] = {"scenes", "materials", "presets", "timeline", "textures", "font"};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowTables tables;
-    std::vector<uint8_t>* parts[FRAMED_TABLES] = {&tables.scenes, &tables.materials, &tables.presets,
-                                                  &tables.timeline, &tables.textures, &tables.font};
-    splitFramedTables(data, size, parts);
+    splitFramedTables(data, size, tables);
     std::string source;
     showlang::Diagnostics diags;
     const bool printed = showlang::decompileTables(tables, source, diags);
@@ -38,11 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& d : diags.list)
         if (d.warning) return 0;
-    const std::vector<uint8_t>* again[FRAMED_TABLES] = {&rebuilt.scenes, &rebuilt.materials, &rebuilt.presets,
-                                                        &rebuilt.timeline, &rebuilt.textures, &rebuilt.font};
-    for (int t = 0; t < FRAMED_TABLES; ++t)
-        if (*again[t] != *parts[t]) {
-            std::fprintf(stderr, "%s.bin does not build back to the same bytes\n", TABLE_NAMES[t]);
+    for (int t = 0; t < TABLE_FILE_COUNT; ++t)
+        if (tableOf(rebuilt, t) != tableOf(tables, t)) {
+            std::fprintf(stderr, "%s does not build back to the same bytes\n", TABLE_FILES[t].name);
             __builtin_trap();
         }
     return 0;

@@ -63,9 +63,7 @@ void play() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowTables t;
-    std::vector<uint8_t>* parts[FRAMED_TABLES] = {&t.scenes, &t.materials, &t.presets,
-                                                  &t.timeline, &t.textures, &t.font};
-    splitFramedTables(data, size, parts);
+    splitFramedTables(data, size, t);
     std::string error;
     if (!validateShowTables(t, error)) {
         // A refusal names the table it found at fault.

@@ -18,6 +18,7 @@
 
 #include "app/shell.h"
 #include "content/show_tables.h"
+#include "platform/little_endian.h"
 #include "scene/camera.h"
 #include "render/device.h"
 #include "texgen/texture_programs.h"
@@ -74,9 +75,7 @@ std::vector<uint8_t> encode(const std::vector<Instruction>& list, uint8_t slotMo
     table = makeTextureTable(table.data(), table.size(), 1);
     // makeTextureTable stores the standard counts; put in the program's own.
     for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
-        for (int b = 0; b < 4; ++b)
-            table[table.size() - 4 * TEX_OPCODE_COUNT + 4 * static_cast<size_t>(i) + static_cast<size_t>(b)] =
-                static_cast<uint8_t>(counts[i] >> (8 * b));
+        writeLe32(table.data() + table.size() - 4 * TEX_OPCODE_COUNT + 4 * static_cast<size_t>(i), counts[i]);
     return table;
 }
 

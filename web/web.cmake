@@ -23,10 +23,9 @@ foreach(desktop_only app/main.cpp app/command_line.cpp app/video.cpp app/contact
 endforeach()
 
 set(WEB_SHOW_DATA ${CMAKE_BINARY_DIR}/builtin_show_data.cpp)
-set(WEB_TABLE_FILES)
-foreach(name scenes materials presets timeline textures)
-  list(APPEND WEB_TABLE_FILES ${VORTELLE_SHOW_TABLES}/${name}.bin)
-endforeach()
+include(${CMAKE_SOURCE_DIR}/content/table_names.cmake)
+list(TRANSFORM SHOW_REQUIRED_TABLE_NAMES PREPEND "${VORTELLE_SHOW_TABLES}/" OUTPUT_VARIABLE WEB_TABLE_FILES)
+list(TRANSFORM WEB_TABLE_FILES APPEND ".bin")
 add_custom_command(
   OUTPUT ${WEB_SHOW_DATA}
   COMMAND ${CMAKE_COMMAND} -DTABLES=${VORTELLE_SHOW_TABLES} -DOUT=${WEB_SHOW_DATA}

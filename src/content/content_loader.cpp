@@ -1,10 +1,11 @@
 #include "content/content_loader.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "content/scene_columns.h"
 #include "content/show_tables.h"
+#include "platform/little_endian.h"
 #include "scene/camera.h"
 #include "render/device.h"
 #include "scene/scene_tables.h"
@@ -26,61 +27,6 @@ struct WordStream {
     }
 };
 
-using ColumnRule = void (*)(ObjectRecord&, uint16_t);
-
-template <uint8_t ObjectRecord::*Field>
-void lowByte(ObjectRecord& o, uint16_t w) {
-    o.*Field = static_cast<uint8_t>(w & 0xFF);
-}
-
-// The high part of a 16-bit field: (h mod 256) * 256.
-template <int16_t ObjectRecord::*Field>
-void highPart(ObjectRecord& o, uint16_t w) {
-    o.*Field = static_cast<int16_t>(static_cast<uint16_t>((w & 0xFF) << 8));
-}
-
-// Positions store their high part biased, so that the bias is the zero band.
-template <int16_t ObjectRecord::*Field>
-void biasedHighPart(ObjectRecord& o, uint16_t w) {
-    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(((w - POSITION_HIGH_BIAS) & 0xFF) << 8));
-}
-
-// The low part is added to the high part modulo 65536.
-template <int16_t ObjectRecord::*Field>
-void lowPart(ObjectRecord& o, uint16_t w) {
-    o.*Field = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(o.*Field) + w));
-}
-
-// The rule of every column of the scene stream, placed by the column's name.
-constexpr std::array<ColumnRule, SCENE_COLUMNS> sceneColumnRules() {
-    std::array<ColumnRule, SCENE_COLUMNS> r{};
-    r[COL_TEX_REP_U] = lowByte<&ObjectRecord::texRepU>;
-    r[COL_TEX_REP_V] = lowByte<&ObjectRecord::texRepV>;
-    r[COL_MAT_IDX] = lowByte<&ObjectRecord::matIdx>;
-    r[COL_NORM_MODE] = lowByte<&ObjectRecord::normMode>;
-    r[COL_SEG_U] = lowByte<&ObjectRecord::segU>;
-    r[COL_SEG_V] = lowByte<&ObjectRecord::segV>;
-    r[COL_SIZE_X_HIGH] = highPart<&ObjectRecord::sizeX>;
-    r[COL_SIZE_X_LOW] = lowPart<&ObjectRecord::sizeX>;
-    r[COL_SIZE_Y_HIGH] = highPart<&ObjectRecord::sizeY>;
-    r[COL_SIZE_Y_LOW] = lowPart<&ObjectRecord::sizeY>;
-    r[COL_SIZE_Z_HIGH] = highPart<&ObjectRecord::sizeZ>;
-    r[COL_SIZE_Z_LOW] = lowPart<&ObjectRecord::sizeZ>;
-    r[COL_TEX_IDX] = lowByte<&ObjectRecord::texIdx>;
-    r[COL_SHAPE] = lowByte<&ObjectRecord::shape>;
-    r[COL_POS_X_HIGH] = biasedHighPart<&ObjectRecord::posX>;
-    r[COL_POS_X_LOW] = lowPart<&ObjectRecord::posX>;
-    r[COL_POS_Y_HIGH] = biasedHighPart<&ObjectRecord::posY>;
-    r[COL_POS_Y_LOW] = lowPart<&ObjectRecord::posY>;
-    r[COL_POS_Z_HIGH] = biasedHighPart<&ObjectRecord::posZ>;
-    r[COL_POS_Z_LOW] = lowPart<&ObjectRecord::posZ>;
-    r[COL_BLEND] = lowByte<&ObjectRecord::blend>;
-    r[COL_LINK_OBJ] = lowByte<&ObjectRecord::linkObj>;
-    r[COL_LINK_MODE] = lowByte<&ObjectRecord::linkMode>;
-    return r;
-}
-constexpr std::array<ColumnRule, SCENE_COLUMNS> SCENE_COLUMN_RULES = sceneColumnRules();
-
 // A count beyond the tables is never written past them, even from a table that skipped the check.
 int storedSceneCount(WordStream& stream) {
     const int count = static_cast<int16_t>(stream.next());
@@ -91,8 +37,8 @@ void loadObjectColumns(WordStream& stream) {
     const uint8_t n = static_cast<uint8_t>(stream.next() & 0xFF);
     const int sceneIndex = scene.currentScene;
     scene.objectCount[sceneIndex] = n;
-    for (const ColumnRule rule : SCENE_COLUMN_RULES)
-        for (int i = 0; i < n; ++i) rule(scene.objects[objectIndex(sceneIndex, i)], stream.next());
+    for (int column = 0; column < SCENE_COLUMNS; ++column)
+        for (int i = 0; i < n; ++i) loadSceneColumn(scene.objects[objectIndex(sceneIndex, i)], column, stream.next());
 }
 
 void loadModifierList(WordStream& stream, ModifierList& list) {
@@ -116,9 +62,7 @@ void setColour(ColourValue& c, const uint8_t* rgb) {
     c.b = materialChannel(rgb[2]);
 }
 
-int16_t presetValue(const uint8_t* record, int k) {
-    return static_cast<int16_t>(static_cast<uint16_t>(record[2 * k] | (record[2 * k + 1] << 8)));
-}
+int16_t presetValue(const uint8_t* record, int k) { return readLeS16(record + 2 * k); }
 
 }  // namespace
 

@@ -11,6 +11,6 @@ struct ShowTables {
     std::vector<uint8_t> presets;    // presets.bin: 254 presets of eight signed 16-bit values
     std::vector<uint8_t> timeline;   // timeline.bin: 32-bit event count, then 181-byte events
     std::vector<uint8_t> textures;   // textures.bin: program stream, a zero byte, program count, operand counts
-    std::vector<uint8_t> font;       // font.bin: 1285 bytes, empty for the built-in font
+    std::vector<uint8_t> font;       // font.bin: FONT_TABLE_BYTES, empty for the built-in font
 };
 extern ShowTables showTables;

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool fail(std::string& error, const char* file, size_t offset, const char* format, ...) {
+[[gnu::format(printf, 4, 5)]] bool fail(std::string& error, const char* file, size_t offset, const char* format, ...) {
     char expected[200];
     va_list args;
     va_start(args, format);
@@ -92,9 +92,10 @@ bool checkCommandScenes(const uint8_t* command, size_t at, int e, int c, std::st
     return true;
 }
 
-bool checkFixedSize(const char* file, size_t size, size_t expected, const char* what, std::string& error) {
-    if (size < expected) return fail(error, file, size, "%s (%zu bytes), found the end of the table", what, expected);
-    if (size > expected) return fail(error, file, expected, "the end of the table after %s, found %zu more bytes", what, size - expected);
+bool checkFixedSize(const char* file, size_t size, size_t expected, const std::string& what, std::string& error) {
+    if (size < expected) return fail(error, file, size, "%s (%zu bytes), found the end of the table", what.c_str(), expected);
+    if (size > expected)
+        return fail(error, file, expected, "the end of the table after %s, found %zu more bytes", what.c_str(), size - expected);
     return true;
 }
 
@@ -116,16 +117,20 @@ bool checkSceneStream(const uint8_t* data, size_t size, std::string& error) {
 }
 
 bool checkMaterialTable(const uint8_t*, size_t size, std::string& error) {
-    return checkFixedSize("materials.bin", size, MATERIALS_TABLE_BYTES, "255 material records of 16 bytes", error);
+    const std::string what =
+        std::to_string(STORED_MATERIALS) + " material records of " + std::to_string(STORED_MATERIAL_BYTES) + " bytes";
+    return checkFixedSize("materials.bin", size, MATERIALS_TABLE_BYTES, what, error);
 }
 
 bool checkPresetTable(const uint8_t*, size_t size, std::string& error) {
-    return checkFixedSize("presets.bin", size, PRESETS_TABLE_BYTES, "254 camera presets of 16 bytes", error);
+    const std::string what =
+        std::to_string(STORED_PRESETS) + " camera presets of " + std::to_string(STORED_PRESET_BYTES) + " bytes";
+    return checkFixedSize("presets.bin", size, PRESETS_TABLE_BYTES, what, error);
 }
 
 bool checkFontTable(const uint8_t*, size_t size, std::string& error) {
     if (size == 0) return true;
-    return checkFixedSize("font.bin", size, FONT_TABLE_BYTES, "the 1285-byte font", error);
+    return checkFixedSize("font.bin", size, FONT_TABLE_BYTES, "the " + std::to_string(FONT_TABLE_BYTES) + "-byte font", error);
 }
 
 bool checkTimeline(const uint8_t* data, size_t size, std::string& error) {

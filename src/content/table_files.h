@@ -12,12 +12,15 @@
 
 struct TableFile {
     const char* name;
+    std::vector<uint8_t> ShowTables::*table;  // the member of ShowTables that holds it
     bool optional;
     FileLimit limit;
 };
 
+// scenes.bin, materials.bin, presets.bin, timeline.bin, textures.bin, font.bin (the optional one):
+// the one list of a show's tables and their order, which the built-in show's arrays (made by
+// content/embed_tables.cmake), the fuzzers' framing and fuzz/pack_tables.py follow.
 constexpr int TABLE_FILE_COUNT = 6;
-// scenes.bin, materials.bin, presets.bin, timeline.bin, textures.bin, font.bin (the optional one).
 extern const TableFile TABLE_FILES[TABLE_FILE_COUNT];
 constexpr int TEXTURE_TABLE_FILE = 4;
 // The name a show's soundtrack is looked for under, in its tables directory first: the directory may

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/little_endian.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/timeline.h"
@@ -16,6 +17,7 @@
 // object's value of column 0, then of column 1, ...); then, per object of every scene in order, a
 // modifier count and its entries. Byte values sit in a word's low byte. Sizes and positions are
 // stored as a high part and a low part added to it; positions carry POSITION_HIGH_BIAS on the high part.
+// The field of each column and how its word is stored: content/scene_columns.h.
 enum SceneColumn : int {
     COL_TEX_REP_U,
     COL_TEX_REP_V,
@@ -42,8 +44,6 @@ enum SceneColumn : int {
     COL_LINK_MODE,
     SCENE_COLUMNS,  // words per object in the scene stream
 };
-// The high part of axis k (x, y, z) is at COL_SIZE_X_HIGH + 2k, its low part the column after.
-constexpr int AXIS_COLUMN_STRIDE = 2;
 constexpr int POSITION_HIGH_BIAS = 128;  // high part 128 is the band around zero
 
 constexpr int MODIFIER_PARAMS = 5;
@@ -93,11 +93,17 @@ constexpr size_t PRESETS_TABLE_BYTES = STORED_PRESETS * STORED_PRESET_BYTES;
 constexpr size_t FONT_TABLE_BYTES = GLYPH_FONT_BYTES;
 
 // Little-endian reads that never go past the table: missing bytes read as zero.
+template <size_t N>
+void tableBytes(const uint8_t* data, size_t size, size_t offset, uint8_t (&bytes)[N]) {
+    for (size_t k = 0; k < N; ++k) bytes[k] = offset + k < size ? data[offset + k] : 0;
+}
 inline uint16_t tableWord(const uint8_t* data, size_t size, size_t offset) {
-    const uint16_t lo = offset < size ? data[offset] : 0;
-    const uint16_t hi = offset + 1 < size ? data[offset + 1] : 0;
-    return static_cast<uint16_t>(lo | (hi << 8));
+    uint8_t bytes[2];
+    tableBytes(data, size, offset, bytes);
+    return readLe16(bytes);
 }
 inline uint32_t tableU32(const uint8_t* data, size_t size, size_t offset) {
-    return tableWord(data, size, offset) | (static_cast<uint32_t>(tableWord(data, size, offset + 2)) << 16);
+    uint8_t bytes[4];
+    tableBytes(data, size, offset, bytes);
+    return readLe32(bytes);
 }

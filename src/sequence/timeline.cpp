@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 TimelineState timeline;
 
 void resetTimeline() { std::memset(&timeline, 0, sizeof timeline); }
@@ -28,21 +30,11 @@ int commandCodeByName(const char* name) {
     return -1;
 }
 
-namespace {
-
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void writeU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-}  // namespace
-
 TimelineEvent decodeStoredEvent(const uint8_t* bytes) {
     TimelineEvent e{};
     e.minutes = bytes[EVENT_AT_MINUTES];
     e.seconds = bytes[EVENT_AT_SECONDS];
-    e.milliseconds = readU16(bytes + EVENT_AT_MILLISECONDS);
+    e.milliseconds = readLe16(bytes + EVENT_AT_MILLISECONDS);
     e.commandCount = bytes[EVENT_AT_COMMAND_COUNT];
     for (int i = 0; i < COMMAND_SLOTS; ++i) {
         const uint8_t* c = bytes + EVENT_AT_COMMANDS + i * STORED_COMMAND_BYTES;
@@ -50,7 +42,7 @@ TimelineEvent decodeStoredEvent(const uint8_t* bytes) {
         cmd.kind = c[COMMAND_AT_KIND];
         cmd.durMinutes = c[COMMAND_AT_MINUTES];
         cmd.durSeconds = c[COMMAND_AT_SECONDS];
-        cmd.durMilliseconds = readU16(c + COMMAND_AT_MILLISECONDS);
+        cmd.durMilliseconds = readLe16(c + COMMAND_AT_MILLISECONDS);
         cmd.op1 = c[COMMAND_AT_OPERANDS + 0];
         cmd.op2 = c[COMMAND_AT_OPERANDS + 1];
         cmd.op3 = c[COMMAND_AT_OPERANDS + 2];
@@ -64,7 +56,7 @@ TimelineEvent decodeStoredEvent(const uint8_t* bytes) {
 void encodeStoredEvent(const TimelineEvent& e, uint8_t* bytes) {
     bytes[EVENT_AT_MINUTES] = e.minutes;
     bytes[EVENT_AT_SECONDS] = e.seconds;
-    writeU16(bytes + EVENT_AT_MILLISECONDS, e.milliseconds);
+    writeLe16(bytes + EVENT_AT_MILLISECONDS, e.milliseconds);
     bytes[EVENT_AT_COMMAND_COUNT] = e.commandCount;
     for (int i = 0; i < COMMAND_SLOTS; ++i) {
         uint8_t* c = bytes + EVENT_AT_COMMANDS + i * STORED_COMMAND_BYTES;
@@ -72,7 +64,7 @@ void encodeStoredEvent(const TimelineEvent& e, uint8_t* bytes) {
         c[COMMAND_AT_KIND] = cmd.kind;
         c[COMMAND_AT_MINUTES] = cmd.durMinutes;
         c[COMMAND_AT_SECONDS] = cmd.durSeconds;
-        writeU16(c + COMMAND_AT_MILLISECONDS, cmd.durMilliseconds);
+        writeLe16(c + COMMAND_AT_MILLISECONDS, cmd.durMilliseconds);
         c[COMMAND_AT_OPERANDS + 0] = cmd.op1;
         c[COMMAND_AT_OPERANDS + 1] = cmd.op2;
         c[COMMAND_AT_OPERANDS + 2] = cmd.op3;

@@ -1,4 +1,4 @@
-// The 16 x 16 glyph font the text operator draws with, as stored (1285 bytes): five header bytes
+// The 16 x 16 glyph font the text operator draws with, as stored (GLYPH_FONT_BYTES): five header bytes
 // the engine never reads, then 40 glyphs of 16 row words, each high byte first, bit 15 the
 // leftmost column. A show may bring its own font in this layout; fontResource is the built-in one.
 #pragma once

@@ -1,36 +1,39 @@
 #include "texgen/texture_programs.h"
 
+#include <cstdarg>
 #include <cstdio>
 
+#include "platform/little_endian.h"
 #include "scene/scene_tables.h"
 
 namespace {
 
-uint32_t readLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void putLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
-bool fail(std::string& error, size_t offset, const char* expected) {
+// `expected` is a printf format for the arguments that follow.
+[[gnu::format(printf, 3, 4)]] bool fail(std::string& error, size_t offset, const char* expected, ...) {
+    char what[160];
+    va_list args;
+    va_start(args, expected);
+    std::vsnprintf(what, sizeof what, expected, args);
+    va_end(args);
     char text[192];
-    std::snprintf(text, sizeof text, "textures.bin offset %zu: expected %s", offset, expected);
+    std::snprintf(text, sizeof text, "textures.bin offset %zu: expected %s", offset, what);
     error = text;
     return false;
 }
 
-// What the validator expected where the walk stopped, by TexStreamFault.
-constexpr const char* STREAM_EXPECTED[] = {
-    "",
-    "a program header (stepCount, slotMode, sizeCode)",
-    "an opcode",
-    "an opcode of 0..61",
-    "the instruction's operands",
-    "the zero byte that ends a text",
-    "a text of at most 35 characters",
+// What the validator expected where the walk stopped, by TexStreamFault: a format and the limit it names.
+struct StreamExpected {
+    const char* format;
+    int limit;
+};
+constexpr StreamExpected STREAM_EXPECTED[] = {
+    {"", 0},
+    {"a program header (stepCount, slotMode, sizeCode)", 0},
+    {"an opcode", 0},
+    {"an opcode of 0..%d", TEX_OPCODE_COUNT - 1},
+    {"the instruction's operands", 0},
+    {"the zero byte that ends a text", 0},
+    {"a text of at most %d characters", TEX_MAX_TEXT_CHARS},
 };
 
 // Walks the programs that run, keeping the operand registers as the interpreter will, since an
@@ -42,18 +45,19 @@ struct ProgramChecker {
     int32_t registers[TEX_MAX_OPERANDS] = {};
 
     bool streamFault() {
-        return fail(error, walk.faultOffset(), STREAM_EXPECTED[static_cast<int>(walk.fault())]);
+        const StreamExpected& expected = STREAM_EXPECTED[static_cast<int>(walk.fault())];
+        return fail(error, walk.faultOffset(), expected.format, expected.limit);
     }
 
     bool checkHeader(uint32_t& instructions) {
         TexProgramHeader header;
         if (!walk.readHeader(header)) return streamFault();
         if (header.sizeCode == 0 || header.sizeCode > TEX_MAX_SIZE_CODE)
-            return fail(error, header.offset + 2, "a sizeCode of 1..32");
+            return fail(error, header.offset + 2, "a sizeCode of 1..%d", TEX_MAX_SIZE_CODE);
         instructions = header.instructions();
         const size_t side = header.sizeCode * 32u;
         if ((instructions + 2) * side * side * 4 > TEX_STEP_HISTORY_BYTES)
-            return fail(error, header.offset, "a program whose bitmaps fit the 252 MiB step history");
+            return fail(error, header.offset, "a program whose bitmaps fit the %zu MiB step history", TEX_STEP_HISTORY_BYTES >> 20);
         return true;
     }
 
@@ -68,7 +72,8 @@ struct ProgramChecker {
             return fail(error, at, "a step number among the program's bitmaps #0..#n+1");
         }
         if (ins.opcode == TEX_OP_RNDSCN && registers[0] >= SCENE_COUNT && registers[0] < TEX_NO_CAPTURE_SCENE)
-            return fail(error, ins.offset + 1, "a RndScn scene of 0..63 (or 128..255 for none)");
+            return fail(error, ins.offset + 1, "a RndScn scene of 0..%d (or %d..255 for none)", SCENE_COUNT - 1,
+                        TEX_NO_CAPTURE_SCENE);
         return true;
     }
 };
@@ -133,13 +138,15 @@ bool splitTextureTable(const uint8_t* data, size_t size, TexProgramTable& table)
 bool validateTexturePrograms(const uint8_t* data, size_t size, std::string& error) {
     TexProgramTable table;
     if (!splitTextureTable(data, size, table))
-        return fail(error, 0, "at least 253 bytes: the stream's zero byte, texProgramCount and 62 operand counts");
+        return fail(error, 0, "at least %zu bytes: the stream's zero byte, texProgramCount and %d operand counts",
+                    TEX_TABLE_TAIL_BYTES, TEX_OPCODE_COUNT);
     if (data[table.streamSize] != 0) return fail(error, table.streamSize, "the zero byte after the program stream");
     for (int i = 0; i < TEX_OPCODE_COUNT; ++i)
         if (table.opArgCount[i] > TEX_MAX_OPERANDS)
-            return fail(error, table.streamSize + 5 + 4 * static_cast<size_t>(i), "an operand count of 0..7");
+            return fail(error, table.streamSize + 5 + 4 * static_cast<size_t>(i), "an operand count of 0..%d", TEX_MAX_OPERANDS);
     if (table.programsRun() > TEX_MAX_PROGRAMS)
-        return fail(error, table.streamSize + 1, "a texProgramCount of at most 258 (256 programs)");
+        return fail(error, table.streamSize + 1, "a texProgramCount of at most %d (%d programs)", TEX_MAX_PROGRAMS + 2,
+                    TEX_MAX_PROGRAMS);
 
     ProgramChecker checker{table, error};
     for (uint32_t program = 0; program < table.programsRun(); ++program) {
@@ -154,8 +161,8 @@ bool validateTexturePrograms(const uint8_t* data, size_t size, std::string& erro
 std::vector<uint8_t> makeTextureTable(const uint8_t* stream, size_t size, uint32_t programCount) {
     std::vector<uint8_t> table(stream, stream + size);
     table.push_back(0);
-    putLe32(table, programCount + 2);
-    for (const TexOpInfo& row : TEX_OPS) putLe32(table, row.operandCount);
+    appendLe32(table, programCount + 2);
+    for (const TexOpInfo& row : TEX_OPS) appendLe32(table, row.operandCount);
     return table;
 }
 

@@ -15,6 +15,7 @@
 
 constexpr size_t TEX_TABLE_TAIL_BYTES = 1 + 4 + 4 * TEX_OPCODE_COUNT;  // 253
 constexpr int TEX_MAX_TEXT_CHARS = 35;
+constexpr int TEX_MAX_INSTRUCTIONS = 254;  // stepCount is a byte and counts the header as a step
 constexpr int TEX_MAX_SIZE_CODE = 32;  // side 1024
 constexpr int TEX_MAX_PROGRAMS = 256;  // one per texture slot
 constexpr int TEX_NO_CAPTURE_SCENE = 128;  // RndScn with a scene from 128 up does nothing

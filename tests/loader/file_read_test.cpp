@@ -82,13 +82,13 @@ TEST_F(FileReadTest, RegularFilesUpToTheLimitOnly) {
 TEST_F(FileReadTest, ShowDirectoryRefusesTablesThatAreNotRegularFilesOrTooLarge) {
     const ShowTables show = makeShow({{plainObject()}});
     auto writeShow = [&] {
-        const std::vector<uint8_t>* tables[] = {&show.scenes, &show.materials, &show.presets, &show.timeline, &show.textures};
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < TABLE_FILE_COUNT; ++i) {
             fs::remove_all(dir / TABLE_FILES[i].name);
+            if (TABLE_FILES[i].optional) continue;  // the show has no font
+            const std::vector<uint8_t>& table = tableOf(show, i);
             std::ofstream(dir / TABLE_FILES[i].name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(tables[i]->data()), static_cast<std::streamsize>(tables[i]->size()));
+                .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
         }
-        fs::remove_all(dir / "font.bin");
     };
     const std::string d = dir.string();
     struct Case {

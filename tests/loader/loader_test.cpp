@@ -1,6 +1,10 @@
 #include "loader_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "content/table_format.h"
+#include "platform/little_endian.h"
 
 TEST_F(LoaderTest, SizeAndPositionPairs) {
     struct Case {
@@ -211,4 +215,45 @@ TEST_F(LoaderTest, UncheckedTablesAreNeverReadPastTheirEnd) {
     EXPECT_EQ(object(0, 1).texRepU, 0);
     EXPECT_EQ(timeline.eventCount, 0);
     EXPECT_EQ(scene.currentScene, 0);
+}
+
+// Stored words are little-endian: the low byte first, at the edges of each range, and a signed
+// value keeps its sign; a table read past its end takes zeros for the missing bytes.
+TEST(LittleEndian, ValuesComeBackAtTheEdges) {
+    const struct {
+        uint16_t value;
+        uint8_t lo, hi;
+        int16_t asSigned;
+    } words[] = {
+        {0x0000, 0x00, 0x00, 0}, {0x00FF, 0xFF, 0x00, 255}, {0x0100, 0x00, 0x01, 256}, {0x1234, 0x34, 0x12, 0x1234},
+        {0x7FFF, 0xFF, 0x7F, 32767}, {0x8000, 0x00, 0x80, -32768}, {0xFFFF, 0xFF, 0xFF, -1},
+    };
+    for (const auto& w : words) {
+        SCOPED_TRACE(testing::Message() << "word " << w.value);
+        uint8_t bytes[2] = {};
+        writeLe16(bytes, w.value);
+        EXPECT_EQ(bytes[0], w.lo);
+        EXPECT_EQ(bytes[1], w.hi);
+        EXPECT_EQ(readLe16(bytes), w.value);
+        EXPECT_EQ(readLeS16(bytes), w.asSigned);
+        std::vector<uint8_t> appended;
+        appendLe16(appended, w.value);
+        EXPECT_EQ(appended, (std::vector<uint8_t>{w.lo, w.hi}));
+    }
+    for (const uint32_t value : {0u, 0xFFu, 0x12345678u, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(testing::Message() << "32-bit " << value);
+        std::vector<uint8_t> bytes;
+        appendLe32(bytes, value);
+        ASSERT_EQ(bytes.size(), 4u);
+        EXPECT_EQ(bytes[0], value & 0xFF);
+        EXPECT_EQ(bytes[3], value >> 24);
+        EXPECT_EQ(readLe32(bytes.data()), value);
+        uint8_t written[4] = {};
+        writeLe32(written, value);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), written));
+        EXPECT_EQ(tableU32(bytes.data(), 3, 0), value & 0xFFFFFFu) << "the missing fourth byte reads as zero";
+    }
+    const uint8_t last[] = {0xAB};
+    EXPECT_EQ(tableWord(last, 1, 0), 0x00AB);
+    EXPECT_EQ(tableWord(last, 1, 1), 0);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "content/table_format.h"
 #include "reload_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ at bar 0
 end
 )";
 
-std::string fontBytes(uint8_t fill) { return std::string(1285, static_cast<char>(fill)); }
+std::string fontBytes(uint8_t fill) { return std::string(FONT_TABLE_BYTES, static_cast<char>(fill)); }
 
 class ReloadSourceTest : public ReloadTest {
 protected:

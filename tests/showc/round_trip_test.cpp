@@ -7,7 +7,9 @@
 #include <functional>
 #include <random>
 
+#include "content/scene_columns.h"
 #include "content/show_loader.h"
+#include "content/table_files.h"
 #include "content/showlang/show_check.h"
 #include "content/showlang/show_names.h"
 #include "sequence/timeline.h"
@@ -22,12 +24,7 @@ using showc_test::buildFiles;
 namespace {
 
 void expectSameTables(const ShowTables& a, const ShowTables& b) {
-    EXPECT_EQ(a.scenes, b.scenes);
-    EXPECT_EQ(a.materials, b.materials);
-    EXPECT_EQ(a.presets, b.presets);
-    EXPECT_EQ(a.timeline, b.timeline);
-    EXPECT_EQ(a.textures, b.textures);
-    EXPECT_EQ(a.font, b.font);
+    for (int i = 0; i < TABLE_FILE_COUNT; ++i) EXPECT_EQ(tableOf(a, i), tableOf(b, i)) << TABLE_FILES[i].name;
 }
 
 // Decompiles `tables` and builds the source again.
@@ -411,3 +408,66 @@ TEST(RoundTrip, CountsThatLoadNothingDecompileWithAWarning) {
 }
 
 }  // namespace
+
+// Every field an object stores, written by showc's writer from the model, comes back at the edges of
+// its range both where the player loads it (ObjectRecord) and where showc's reader does (Object).
+TEST(SceneColumns, EveryFieldComesBackFromItsColumns) {
+    struct Case {
+        const char* field;
+        std::function<void(Object&, int)> set;
+        std::function<int(const ObjectRecord&)> loaded;
+        std::function<int(const Object&)> read;
+        std::vector<int> values;  // the edges of the field's range
+    };
+    auto byteCase = [](const char* field, uint8_t Object::*model, uint8_t ObjectRecord::*record) {
+        return Case{field, [model](Object& o, int v) { o.*model = static_cast<uint8_t>(v); },
+                    [record](const ObjectRecord& r) { return int{r.*record}; }, [model](const Object& o) { return int{o.*model}; },
+                    {0, 1, 127, 128, 255}};
+    };
+    auto wordCase = [](const char* field, bool position, int axis, int16_t ObjectRecord::*record) {
+        auto of = [position, axis](auto& o) -> auto& { return (position ? o.pos : o.size)[static_cast<size_t>(axis)]; };
+        return Case{field, [of](Object& o, int v) { of(o) = static_cast<int16_t>(v); },
+                    [record](const ObjectRecord& r) { return int{r.*record}; }, [of](const Object& o) { return int{of(o)}; },
+                    {0, 1, -1, 255, 256, -256, 32767, -32768}};
+    };
+    const Case cases[] = {
+        byteCase("texRepU", &Object::texRepU, &ObjectRecord::texRepU),
+        byteCase("texRepV", &Object::texRepV, &ObjectRecord::texRepV),
+        byteCase("matIdx", &Object::matIdx, &ObjectRecord::matIdx),
+        byteCase("normMode", &Object::normMode, &ObjectRecord::normMode),
+        byteCase("segU", &Object::segU, &ObjectRecord::segU),
+        byteCase("segV", &Object::segV, &ObjectRecord::segV),
+        byteCase("texIdx", &Object::texIdx, &ObjectRecord::texIdx),
+        byteCase("shape", &Object::shape, &ObjectRecord::shape),
+        byteCase("blend", &Object::blend, &ObjectRecord::blend),
+        byteCase("linkObj", &Object::linkObj, &ObjectRecord::linkObj),
+        byteCase("linkMode", &Object::linkMode, &ObjectRecord::linkMode),
+        wordCase("sizeX", false, 0, &ObjectRecord::sizeX),
+        wordCase("sizeY", false, 1, &ObjectRecord::sizeY),
+        wordCase("sizeZ", false, 2, &ObjectRecord::sizeZ),
+        wordCase("posX", true, 0, &ObjectRecord::posX),
+        wordCase("posY", true, 1, &ObjectRecord::posY),
+        wordCase("posZ", true, 2, &ObjectRecord::posZ),
+    };
+    for (int c = 0; c < SCENE_COLUMNS; ++c)
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [c](const Case& k) { return std::string(k.field) == SCENE_COLUMN_FIELDS<Object>[c].name; }))
+            << "column " << c << " holds " << SCENE_COLUMN_FIELDS<Object>[c].name << ", which no case covers";
+    for (const Case& k : cases) {
+        for (const int v : k.values) {
+            SCOPED_TRACE(testing::Message() << k.field << " = " << v);
+            Object model{};
+            k.set(model, v);
+            ObjectRecord loaded{};
+            Object read{};
+            for (int c = 0; c < SCENE_COLUMNS; ++c) {
+                const uint16_t word = storedSceneColumn(model, c);
+                EXPECT_LE(word, 0xFF) << "column " << c << " is stored as one byte";
+                loadSceneColumn(loaded, c, word);
+                loadSceneColumn(read, c, word);
+            }
+            EXPECT_EQ(k.loaded(loaded), v);
+            EXPECT_EQ(k.read(read), v);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "content/showlang/show_warnings.h"
 #include "content/tempo.h"
 #include "scene/texture_slots.h"
+#include "sequence/paths.h"
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
@@ -46,12 +47,12 @@ private:
     }
 
     void checkCounts() {
-        if (show_.scenes.size() > MAX_SCENES) diags_.error(show_.scenes[MAX_SCENES].where, "more than 64 scenes");
-        if (show_.materials.size() > STORED_MATERIALS) diags_.error(show_.materials.back().where, "more than 255 materials");
-        if (show_.presets.size() > STORED_PRESETS) diags_.error(show_.presets.back().where, "more than 254 camera presets");
-        if (show_.events.size() > MAX_EVENTS) diags_.error(show_.events.back().where, "more than 255 events");
-        if (show_.runTextureCount() > TEX_MAX_PROGRAMS) diags_.error(show_.textures.back().where, "more than 256 texture programs");
-        if (!show_.font.empty() && show_.font.size() != FONT_TABLE_BYTES) diags_.error({}, "the font must be exactly 1285 bytes");
+        if (show_.scenes.size() > MAX_SCENES) diags_.error(show_.scenes[MAX_SCENES].where, "more than " + std::to_string(MAX_SCENES) + " scenes");
+        if (show_.materials.size() > STORED_MATERIALS) diags_.error(show_.materials.back().where, "more than " + std::to_string(STORED_MATERIALS) + " materials");
+        if (show_.presets.size() > STORED_PRESETS) diags_.error(show_.presets.back().where, "more than " + std::to_string(STORED_PRESETS) + " camera presets");
+        if (show_.events.size() > MAX_EVENTS) diags_.error(show_.events.back().where, "more than " + std::to_string(MAX_EVENTS) + " events");
+        if (show_.runTextureCount() > TEX_MAX_PROGRAMS) diags_.error(show_.textures.back().where, "more than " + std::to_string(TEX_MAX_PROGRAMS) + " texture programs");
+        if (!show_.font.empty() && show_.font.size() != FONT_TABLE_BYTES) diags_.error({}, "the font must be exactly " + std::to_string(FONT_TABLE_BYTES) + " bytes");
     }
 
     const Texture* programOf(int slot) const {
@@ -60,8 +61,8 @@ private:
 
     void checkObject(const Scene& s, const Object& o) {
         const ShapeTraits shape = shapeTraits(o.shape);
-        if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than 255 objects in scene '" + s.name + "'");
-        if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than 64 modifiers on " + objectLabel(s, o));
+        if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than " + std::to_string(MAX_OBJECTS) + " objects in scene '" + s.name + "'");
+        if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than " + std::to_string(MAX_MODIFIERS) + " modifiers on " + objectLabel(s, o));
         const int points = o.segU * o.segV;
         if (shape.box && points > BOX_GRID_CELL_LIMIT)
             diags_.error(o.where, "a box grid of " + std::to_string(points) + " cells does not fit the vertex array "
@@ -129,16 +130,16 @@ private:
                     diags_.error(ins.where, "step " + std::to_string(ins.operands[i]) + " is not an earlier step of "
                                             "this program (this is step " + std::to_string(k + 1) + ")");
             if (TEX_OPS[ins.opcode].text && ins.text.size() > TEX_MAX_TEXT_CHARS)
-                diags_.error(ins.where, "a TxtOut text longer than 35 characters");
+                diags_.error(ins.where, "a TxtOut text longer than " + std::to_string(TEX_MAX_TEXT_CHARS) + " characters");
             if (ins.opcode == TEX_OP_RNDSCN) {
-                if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-63");
+                if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-" + std::to_string(MAX_SCENES - 1));
                 if (side > 1024) diags_.error(ins.where, "RndScn captures at most 1024 x 1024 pixels");
             }
         }
     }
 
     void checkEvent(const Event& e) {
-        if (e.commandCount > COMMAND_SLOTS) diags_.error(e.where, "more than 16 commands in one event");
+        if (e.commandCount > COMMAND_SLOTS) diags_.error(e.where, "more than " + std::to_string(COMMAND_SLOTS) + " commands in one event");
         if (e.time.totalMs() > showTempo::showEndMs)
             diags_.warn(e.where, "this event at " + std::to_string(e.time.totalMs()) +
                                      " ms comes after the show ends at " + std::to_string(showTempo::showEndMs) +
@@ -154,13 +155,16 @@ private:
                 bool scene = name == "scene" || (name.size() > 5 && name.compare(name.size() - 5, 5, "Scene") == 0);
                 if (scene && c.ops[k] >= MAX_SCENES)
                     diags_.error(c.where, std::string(info.name) + " names scene " + std::to_string(c.ops[k]) +
-                                              ", outside 0-63");
+                                              ", outside 0-" + std::to_string(MAX_SCENES - 1));
             }
         }
         if (c.kind == CMD_GET_SPL_CAM) {
             int first = c.ops[0], last = c.ops[1];
             int span = std::abs(last - first);
-            if (span > 61) diags_.error(c.where, "GetSplCam spans more than 62 presets (a path holds 64 keys)");
+            // A path takes the presets it spans and a key before and after them.
+            if (span > PATH_KEYS - 3)
+                diags_.error(c.where, "GetSplCam spans more than " + std::to_string(PATH_KEYS - 2) + " presets (a path holds " +
+                                          std::to_string(PATH_KEYS) + " keys)");
             else if (first + span > 255) diags_.error(c.where, "GetSplCam runs past preset 255");
         }
         if (c.kind == CMD_GET_SPL_OBJ && c.ops[1] < show_.scenes.size()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scene_columns.h"
 #include "content/table_format.h"
 #include "mesh/mesh_builder.h"
 #include "texgen/texture_programs.h"
@@ -40,6 +41,14 @@ struct Scene {
     SrcPos where;
     std::vector<Object> objects;
 };
+
+// Where the model keeps the sizes and positions the scene stream's columns hold (content/scene_columns.h).
+inline int16_t& vectorField(Object& o, ObjectVector vector, int axis) {
+    return (vector == ObjectVector::Size ? o.size : o.pos)[static_cast<size_t>(axis)];
+}
+inline int16_t vectorField(const Object& o, ObjectVector vector, int axis) {
+    return vectorField(const_cast<Object&>(o), vector, axis);
+}
 
 // How checks and warnings name an object: "object 'scene.object'".
 inline std::string objectLabel(const Scene& s, const Object& o) { return "object '" + s.name + "." + o.name + "'"; }
@@ -101,7 +110,7 @@ struct Show {
     std::vector<Preset> presets;      // up to 254; missing presets are stored as zeros
     std::vector<Event> events;
     std::vector<Texture> textures;    // slot order; spare programs last
-    std::vector<uint8_t> font;        // empty, or exactly 1285 bytes
+    std::vector<uint8_t> font;        // empty, or exactly FONT_TABLE_BYTES
     std::vector<std::string> pathNames;  // SPLINE_PATH_COUNT entries, empty where unnamed
     int runTextureCount() const;
 };

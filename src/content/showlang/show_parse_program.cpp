@@ -91,7 +91,8 @@ void ParseContext::parseTextureBody(Texture& t, int, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) parseInstruction(t, lines_[i], labels);
     if (t.emptyWithZero && !t.instructions.empty())
         fail(t.where, "stepcount=0 is only for a program without instructions");
-    if (t.instructions.size() > 254) fail(t.where, "more than 254 instructions in one program");
+    if (t.instructions.size() > TEX_MAX_INSTRUCTIONS)
+        fail(t.where, "more than " + std::to_string(TEX_MAX_INSTRUCTIONS) + " instructions in one program");
 }
 
 void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) {
@@ -122,7 +123,7 @@ void ParseContext::parseInstruction(Texture& t, const Line& l, NameMap& labels) 
                 if (v.kind != TokenKind::String) fail(at(l, v), "expected the text in double quotes");
                 if (textGiven) fail(at(l, v), "the text is given twice");
                 if (v.text.size() > TEX_MAX_TEXT_CHARS)
-                    fail(at(l, v), "expected a text of at most 35 characters, found " + std::to_string(v.text.size()));
+                    fail(at(l, v), "expected a text of at most " + std::to_string(TEX_MAX_TEXT_CHARS) + " characters, found " + std::to_string(v.text.size()));
                 if (v.text.find('\0') != std::string::npos) fail(at(l, v), "a text cannot hold a zero byte");
                 ins.text = v.text;
                 textGiven = true;
@@ -184,7 +185,7 @@ void ParseContext::parseEvent(Event& e, size_t header, size_t end) {
         if (inactiveSeen && !inactive)
             fail(at(c, 0), "a command that runs must come before every inactive command of the event");
         inactiveSeen = inactiveSeen || inactive;
-        if (e.storedCommands == COMMAND_SLOTS) fail(at(c, 0), "more than 16 commands in one event");
+        if (e.storedCommands == COMMAND_SLOTS) fail(at(c, 0), "more than " + std::to_string(COMMAND_SLOTS) + " commands in one event");
         parseCommand(e.commands[e.storedCommands++], c, inactive ? 1 : 0);
         if (!inactive) e.commandCount = static_cast<uint8_t>(e.storedCommands);
     }

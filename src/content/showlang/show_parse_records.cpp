@@ -122,7 +122,7 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
 }
 
 void ParseContext::parseModifier(Object& object, const Line& l) {
-    if (object.modifiers.size() == MAX_MODIFIERS) fail(at(l, 0), "more than 64 modifiers on one object");
+    if (object.modifiers.size() == MAX_MODIFIERS) fail(at(l, 0), "more than " + std::to_string(MAX_MODIFIERS) + " modifiers on one object");
     if (l.tokens.size() < 2 || l.tokens[1].kind != TokenKind::Word)
         fail(at(l, 1), "expected a modifier kind like SwirlY after mod");
     int kind = findModifierKind(l.tokens[1].text.c_str());

@@ -145,7 +145,7 @@ private:
             } else if (word == "path") {
                 declarePath(l);
             } else if (word == "at") {
-                if (show_.events.size() == MAX_EVENTS) fail(at(l, 0), "more than 255 events");
+                if (show_.events.size() == MAX_EVENTS) fail(at(l, 0), "more than " + std::to_string(MAX_EVENTS) + " events");
                 show_.events.push_back(Event{});
                 block = Block::Event;
             } else if (word == "font") {
@@ -275,7 +275,7 @@ private:
             for (++i; keyword(lines_[i]) != "end"; ++i) appendHex(lines_[i]);
         }
         if (show_.font.size() != FONT_TABLE_BYTES)
-            fail(at(l, 0), "the font must be exactly 1285 bytes, found " + std::to_string(show_.font.size()));
+            fail(at(l, 0), "the font must be exactly " + std::to_string(FONT_TABLE_BYTES) + " bytes, found " + std::to_string(show_.font.size()));
         return i;
     }
 
@@ -298,7 +298,8 @@ private:
             spareSeen = spareSeen || t.spare;
         }
         if (show_.runTextureCount() > TEX_MAX_PROGRAMS)
-            fail(show_.textures[TEX_MAX_PROGRAMS].where, "more than 256 texture programs run (slots 0-255)");
+            fail(show_.textures[TEX_MAX_PROGRAMS].where, "more than " + std::to_string(TEX_MAX_PROGRAMS) + " texture programs run (slots 0-" +
+                                                          std::to_string(TEX_MAX_PROGRAMS - 1) + ")");
     }
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "content/showlang/show_tables_format.h"
+#include "platform/little_endian.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
 #include "sequence/paths.h"
@@ -44,13 +45,14 @@ public:
     }
     uint16_t u16(const char* what) {
         if (pos_ + 2 > data_.size()) fail(std::string("the table ends where ") + what + " was expected");
-        uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+        const uint16_t v = readLe16(data_.data() + pos_);
         pos_ += 2;
         return v;
     }
     uint32_t u32(const char* what) {
-        uint32_t lo = u16(what);
-        return lo | (static_cast<uint32_t>(u16(what)) << 16);
+        const size_t at = pos_;
+        u16(what), u16(what);  // each half fails where the table ends
+        return readLe32(data_.data() + at);
     }
     // A word of which only the low byte is loaded; `kind` names the value in the warning ("count 3").
     uint8_t lowByte(const char* what, const char* kind = "value") {
@@ -76,13 +78,6 @@ struct Parts {
     size_t highAt, lowAt;
 };
 
-// The field as the player loads it: (h mod 256) * 256, less the bias * 256 for a position, then plus
-// the low part modulo 65536.
-int16_t loadedValue(const Parts& p, bool biased) {
-    const uint16_t h = static_cast<uint16_t>((biased ? p.high - POSITION_HIGH_BIAS : p.high) & 0xFF);
-    return static_cast<int16_t>(static_cast<uint16_t>((h << 8) + p.low));
-}
-
 void warnParts(const Reader& r, const Parts& p, bool biased, const char* field, int16_t value) {
     if (p.high >> 8)
         r.warnAt(p.highAt, std::string("the high part word ") + hex(p.high, 4) + " of " + field + " has high byte " +
@@ -96,21 +91,6 @@ void warnParts(const Reader& r, const Parts& p, bool biased, const char* field, 
     }
 }
 
-constexpr const char* SIZE_NAMES[3] = {"sizeX", "sizeY", "sizeZ"};
-constexpr const char* POS_NAMES[3] = {"posX", "posY", "posZ"};
-
-// The columns whose low byte is a field. Warnings number columns from 1, as the language reference does.
-struct ByteColumn {
-    SceneColumn column;
-    uint8_t Object::*field;
-};
-constexpr ByteColumn BYTE_COLUMNS[] = {
-    {COL_TEX_REP_U, &Object::texRepU}, {COL_TEX_REP_V, &Object::texRepV}, {COL_MAT_IDX, &Object::matIdx},
-    {COL_NORM_MODE, &Object::normMode}, {COL_SEG_U, &Object::segU},        {COL_SEG_V, &Object::segV},
-    {COL_TEX_IDX, &Object::texIdx},     {COL_SHAPE, &Object::shape},       {COL_BLEND, &Object::blend},
-    {COL_LINK_OBJ, &Object::linkObj},   {COL_LINK_MODE, &Object::linkMode},
-};
-
 void readObjectColumns(Reader& r, Scene& scene) {
     const size_t n = scene.objects.size();
     uint16_t words[SCENE_COLUMNS][MAX_OBJECTS];
@@ -120,23 +100,23 @@ void readObjectColumns(Reader& r, Scene& scene) {
     for (size_t i = 0; i < n; ++i) {
         Object& o = scene.objects[i];
         o.where = {"scenes.bin", 0, 0};
-        for (const ByteColumn& b : BYTE_COLUMNS) {
-            const uint16_t w = words[b.column][i];
-            o.*b.field = static_cast<uint8_t>(w & 0xFF);
-            if (w >> 8)
-                r.warnAt(at[b.column][i], "the column " + std::to_string(b.column + 1) + " word " + hex(w, 4) + " of object " +
-                                                std::to_string(i) + " has high byte " + std::to_string(w >> 8) +
-                                                ", ignored (value " + std::to_string(w & 0xFF) + ")");
+        for (int c = 0; c < SCENE_COLUMNS; ++c) loadSceneColumn(o, c, words[c][i]);
+        // Warnings number columns from 1, as the language reference does.
+        for (int c = 0; c < SCENE_COLUMNS; ++c) {
+            const uint16_t w = words[c][i];
+            if (SCENE_COLUMN_FIELDS<Object>[c].part == ColumnPart::Byte && w >> 8)
+                r.warnAt(at[c][i], "the column " + std::to_string(c + 1) + " word " + hex(w, 4) + " of object " +
+                                       std::to_string(i) + " has high byte " + std::to_string(w >> 8) +
+                                       ", ignored (value " + std::to_string(w & 0xFF) + ")");
         }
-        for (int k = 0; k < 3; ++k) {
-            for (bool biased : {false, true}) {
-                const int high = (biased ? COL_POS_X_HIGH : COL_SIZE_X_HIGH) + AXIS_COLUMN_STRIDE * k;
-                const Parts p{words[high][i], words[high + 1][i], at[high][i], at[high + 1][i]};
-                int16_t& field = biased ? o.pos[k] : o.size[k];
-                field = loadedValue(p, biased);
-                warnParts(r, p, biased, biased ? POS_NAMES[k] : SIZE_NAMES[k], field);
+        // Then the high and low parts, axis by axis: the size, then the position.
+        for (int axis = 0; axis < 3; ++axis)
+            for (int c = 0; c < SCENE_COLUMNS; ++c) {
+                const SceneColumnField<Object>& field = SCENE_COLUMN_FIELDS<Object>[c];
+                if (!isHighPart(field.part) || field.axis != axis) continue;
+                const Parts p{words[c][i], words[c + 1][i], at[c][i], at[c + 1][i]};
+                warnParts(r, p, field.part == ColumnPart::BiasedHigh, field.name, vectorField(o, field.vector, axis));
             }
-        }
     }
 }
 
@@ -224,7 +204,7 @@ void readTimeline(const std::vector<uint8_t>& data, Show& show, Diagnostics& dia
 std::string streamFault(const TexStreamWalker& walk, const std::vector<uint8_t>& data) {
     static const char* const HEADER_BYTES[] = {"a step count", "a slot mode", "a size code"};
     if (walk.fault() == TexStreamFault::OpcodeRange)
-        return "opcode " + std::to_string(data[walk.faultOffset()]) + " is not 0-61";
+        return "opcode " + std::to_string(data[walk.faultOffset()]) + " is not 0-" + std::to_string(TEX_OPCODE_COUNT - 1);
     const char* missing = walk.fault() == TexStreamFault::Header     ? HEADER_BYTES[walk.faultOffset() - walk.offset()]
                           : walk.fault() == TexStreamFault::Operands ? "an operand"
                           : walk.fault() == TexStreamFault::TextEnd  ? "the end of a TxtOut text"
@@ -322,14 +302,17 @@ bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
         readScenes(tables.scenes, show, diags);
         Reader m(tables.materials, "materials.bin", diags);
         if (tables.materials.size() != MATERIALS_TABLE_BYTES)
-            m.failAt(tables.materials.size(), "expected 4080 bytes (255 records of 16)");
+            m.failAt(tables.materials.size(), "expected " + std::to_string(MATERIALS_TABLE_BYTES) + " bytes (" + std::to_string(STORED_MATERIALS) +
+                                                  " records of " + std::to_string(STORED_MATERIAL_BYTES) + ")");
         show.materials.resize(STORED_MATERIALS);
         for (int i = 0; i < STORED_MATERIALS; ++i) {
             show.materials[i].name = "mat" + std::to_string(i);
             std::copy_n(tables.materials.begin() + i * STORED_MATERIAL_BYTES, STORED_MATERIAL_BYTES, show.materials[i].bytes.begin());
         }
         Reader p(tables.presets, "presets.bin", diags);
-        if (tables.presets.size() != PRESETS_TABLE_BYTES) p.failAt(tables.presets.size(), "expected 4064 bytes (254 presets of 16)");
+        if (tables.presets.size() != PRESETS_TABLE_BYTES)
+            p.failAt(tables.presets.size(), "expected " + std::to_string(PRESETS_TABLE_BYTES) + " bytes (" + std::to_string(STORED_PRESETS) +
+                                                " presets of " + std::to_string(STORED_PRESET_BYTES) + ")");
         show.presets.resize(STORED_PRESETS);
         for (Preset& preset : show.presets) {
             preset.name = "cam" + std::to_string(&preset - show.presets.data());
@@ -340,7 +323,7 @@ bool readTables(const ShowTables& tables, Show& show, Diagnostics& diags) {
         readTextures(tables.textures, show, diags);
         if (!tables.font.empty() && tables.font.size() != FONT_TABLE_BYTES) {
             Reader f(tables.font, "font.bin", diags);
-            f.failAt(tables.font.size(), "expected 1285 bytes");
+            f.failAt(tables.font.size(), "expected " + std::to_string(FONT_TABLE_BYTES) + " bytes");
         }
         show.font = tables.font;
     } catch (const DecodeError& e) {
