@@ -7,7 +7,7 @@
 
 #include "app/settings_dialog.h"
 #include "fixture.h"
-#include "player/built_in_show.h"
+#include "app/built_in_show.h"
 #include "app/show_start.h"
 #include "platform/dialog.h"
 #include "scene/texture_slots.h"

@@ -7,7 +7,7 @@
 
 #include "render/objects.h"
 #include "scene/texture_slots.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 

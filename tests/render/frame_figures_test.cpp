@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/frame.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 

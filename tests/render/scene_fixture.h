@@ -18,7 +18,7 @@
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 class SceneTest : public ::testing::Test {
 protected:

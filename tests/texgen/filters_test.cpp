@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "support/caught_interrupts.h"
+#include "platform/caught_interrupts.h"
 #include "texgen/texture_stage.h"
 
 namespace {

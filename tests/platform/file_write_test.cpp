@@ -20,7 +20,7 @@
 
 #include "platform/file_write.h"
 #include "platform/interrupt.h"
-#include "support/caught_interrupts.h"
+#include "platform/caught_interrupts.h"
 
 namespace fs = std::filesystem;
 

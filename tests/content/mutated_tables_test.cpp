@@ -13,7 +13,7 @@
 #include "content/showlang/show_compiler.h"
 #include "render/frame.h"
 #include "content/content_loader.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "content/tempo.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
-#include "player/built_in_show.h"
+#include "app/built_in_show.h"
 #include "render/device.h"
 #include "render/key_curve.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/playback.h"
-#include "player/built_in_show.h"
+#include "app/built_in_show.h"
 #include "platform/os.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"

@@ -15,9 +15,9 @@
 #include "app/soundtrack.h"
 #include "platform/audio.h"
 #include "platform/os.h"
-#include "player/short_soundtrack.h"
+#include "app/short_soundtrack.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 

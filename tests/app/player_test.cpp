@@ -26,11 +26,11 @@
 #include "render/device.h"
 #include "render/frame.h"
 #include "content/content_loader.h"
-#include "player/short_soundtrack.h"
+#include "app/short_soundtrack.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 #include "texgen/texture_stage.h"
 
 namespace fs = std::filesystem;
