@@ -102,6 +102,7 @@ TEST_F(ShellTest, AStartCarriedAcrossPassesEndsAsAStartAtOnce) {
     const ShowTables tables = builtInTables();
     std::vector<std::vector<uint8_t>> atOnce;
     for (const uint32_t passMilliseconds : {0u, 1u}) {
+        SCOPED_TRACE(passMilliseconds);
         resetEngine(gfx::Backend::Null);
         os::setPassMillisecondsForTesting(passMilliseconds);
         showTables = tables;
