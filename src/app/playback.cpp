@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "app/soundtrack.h"
+#include "mesh/mesh_builder.h"
 #include "platform/audio.h"
 #include "platform/os.h"
 #include "scene/camera.h"
@@ -32,6 +33,9 @@ struct LoopSnapshot {
     std::vector<uint32_t> pages;  // page numbers of `scene`, ascending
     std::vector<uint8_t> bytes;   // those pages' bytes, one after the other (the last page is shorter)
     CameraState cameraState;
+    // What the last mesh build left (a box's last face turns the texture of the next torus): the
+    // builds before the first frame left it, the end of a pass would leave another.
+    MeshEval meshEval;
 };
 std::unique_ptr<LoopSnapshot> snapshot;  // taken once, before the first frame
 
@@ -59,6 +63,7 @@ void takeLoopSnapshot() {
         snapshot->bytes.insert(snapshot->bytes.end(), live, live + length);
     });
     snapshot->cameraState = camera.cameraState;
+    snapshot->meshEval = meshEval;
 }
 
 void restoreLoopSnapshot() {
@@ -74,6 +79,7 @@ void restoreLoopSnapshot() {
         }
     });
     camera.cameraState = snapshot->cameraState;
+    meshEval = snapshot->meshEval;
 }
 
 // Static initialisation runs after the shared libraries are loaded and before main: the nearest

@@ -1,17 +1,24 @@
-// --loop: when the show ends it starts again from the state it first started from.
+// --loop: when the show ends it starts again from the state it first started from, and plays the
+// same second pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "app/playback.h"
 #include "app/built_in_show.h"
+#include "app/playback.h"
 #include "platform/os.h"
+#include "render/frame.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 #include "sequence/paths.h"
 #include "sequence/slides.h"
+#include "sequence/sequencing_modules.h"
 #include "sequence/start_copies.h"
 
 namespace {
@@ -58,6 +65,55 @@ TEST(Loop, TheSecondPassStartsFromTheStateTheFirstStartedFrom) {
     EXPECT_EQ(second.slideState, first.slideState);
     EXPECT_EQ(second.pathState, first.pathState);
     EXPECT_EQ(second.eventsDone, first.eventsDone);
+    playback.loop = false;
+    releaseDevice();
+}
+
+// Every module the show's sequencing writes, by name, but the director's clock (its start tick
+// differs from pass to pass): what the show looks like at a moment.
+using ModuleBytes = std::map<std::string, std::vector<uint8_t>>;
+
+ModuleBytes sequencingStateNow() {
+    ModuleBytes state;
+    for (const SequencingModule& m : SEQUENCING_MODULES)
+        if (std::string(m.name) != "director") state[m.name] = bytesOf(m.at, m.size);
+    state["director.eventDone"] = bytesOf(director.eventDone, sizeof director.eventDone);
+    return state;
+}
+
+// Plays one pass in frames of 20 ms from the current start, drawing a frame at each probe time and
+// keeping the state after it; the frame past the end lets --loop start the next pass.
+std::map<uint32_t, ModuleBytes> playPass(const std::vector<uint32_t>& probesMs) {
+    std::map<uint32_t, ModuleBytes> seen;
+    const uint32_t startTick = static_cast<uint32_t>(director.showStartTick);
+    for (uint32_t ms = 0;; ms += 20) {
+        os::advanceVirtualClock(startTick + ms);
+        directorUpdate();
+        if (std::find(probesMs.begin(), probesMs.end(), ms) != probesMs.end()) {
+            renderFrame();
+            seen[ms] = sequencingStateNow();
+        }
+        const bool last = director.showTime > SHOW_LENGTH_MS;
+        afterFrame();
+        if (last) return seen;
+    }
+}
+
+TEST(Loop, TheSecondPassPlaysAsTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(startBuiltInShow());
+    scene.currentScene = 2;
+    playback.loop = true;
+    afterShowStart();
+    // The start, inside sections, on a cut, in the middle of slides and paths, near the end.
+    const std::vector<uint32_t> probes = {0, 20, 7680, 15360, 31000, 46080, 61440, 92160, 122880, 141000, 153980};
+    const std::map<uint32_t, ModuleBytes> first = playPass(probes);
+    ASSERT_EQ(first.size(), probes.size());
+    const std::map<uint32_t, ModuleBytes> second = playPass(probes);
+    ASSERT_EQ(second.size(), probes.size());
+    for (uint32_t ms : probes) {
+        SCOPED_TRACE(std::to_string(ms) + " ms into the pass");
+        for (const auto& [name, bytes] : first.at(ms)) EXPECT_TRUE(second.at(ms).at(name) == bytes) << name << " differs";
+    }
     playback.loop = false;
     releaseDevice();
 }
