@@ -14,7 +14,7 @@
 #include "render/frame.h"
 #include "content/content_loader.h"
 #include "sequence/timeline.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 #include "table_framing.h"
 #include "texgen/texture_programs.h"
 

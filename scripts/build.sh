@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# VORTELLE_WERROR=ON (CI) makes every compiler warning an error; unset, the cached choice stays.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VORTELLE_WERROR:+-DVORTELLE_WERROR=$VORTELLE_WERROR} >/dev/null
 if [ $# -eq 0 ]; then
   cmake --build build -j"$(nproc)"
 else

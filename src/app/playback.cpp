@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "app/soundtrack.h"
+#include "mesh/mesh_builder.h"
 #include "platform/audio.h"
 #include "platform/os.h"
 #include "scene/camera.h"
@@ -28,6 +29,9 @@ namespace {
 struct LoopSnapshot {
     SceneTablesCopy tables;
     CameraState cameraState;
+    // What the last mesh build left (a box's last face turns the texture of the next torus): the
+    // builds before the first frame left it, the end of a pass would leave another.
+    MeshEval meshEval;
 };
 std::unique_ptr<LoopSnapshot> snapshot;  // taken once, before the first frame
 
@@ -35,11 +39,13 @@ void takeLoopSnapshot() {
     snapshot = std::make_unique<LoopSnapshot>();
     copySceneTables(snapshot->tables);
     snapshot->cameraState = camera.cameraState;
+    snapshot->meshEval = meshEval;
 }
 
 void restoreLoopSnapshot() {
     restoreSceneTables(snapshot->tables);
     setCamera(snapshot->cameraState);
+    restoreMeshEval(snapshot->meshEval);
 }
 
 // Static initialisation runs after the shared libraries are loaded and before main: the nearest

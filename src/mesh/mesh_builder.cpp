@@ -5,6 +5,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/modifiers.h"
 #include "mesh/shape_catalogue.h"
+#include "platform/check.h"
 #include "scene/camera.h"
 #include "scene/shape_traits.h"
 
@@ -115,6 +116,7 @@ void evaluateGrid() {
     const uint8_t base = currentObjectIndex();
     const int rows = o.segV;
     const int cols = o.segU;
+    VORTELLE_CHECK((rows + 1) * (cols + 1) <= MESH_GRID_CAPACITY);  // segments are bytes
     meshEval.rowCount = rows;
     meshEval.colCount = cols;
     resetPointMask(rows, cols);

@@ -31,6 +31,8 @@ struct MeshEval {
     uint8_t pointMask[MESH_GRID_SIDE][MESH_GRID_SIDE];  // [row][column]; 1 lets every modifier act
 };
 extern MeshEval meshEval;
+// A copy of meshEval is its saved state (the box face a build leaves is read by the next one).
+inline void restoreMeshEval(const MeshEval& saved) { meshEval = saved; }
 
 // One evaluated grid point: device position, texture coordinates, normal.
 struct GridPoint {

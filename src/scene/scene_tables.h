@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/check.h"
+
 constexpr int SCENE_COUNT = 64;
 constexpr int OBJECT_SLOTS = 256;
 constexpr int MAX_OBJECTS = 255;      // objectCount is a byte
@@ -134,7 +136,10 @@ extern SceneState scene;
 // Back to the state at process start (all zero).
 void resetSceneTables();
 
-inline int objectIndex(int sceneIndex, int object) { return sceneIndex * OBJECT_SLOTS + object; }
+inline int objectIndex(int sceneIndex, int object) {
+    VORTELLE_CHECK(sceneIndex >= 0 && sceneIndex < SCENE_COUNT && object >= 0 && object < OBJECT_SLOTS);
+    return sceneIndex * OBJECT_SLOTS + object;
+}
 inline uint8_t currentObjectIndex() { return scene.objectCursor[scene.currentScene]; }
 inline ObjectRecord& currentObject() {
     return scene.objects[objectIndex(scene.currentScene, scene.objectCursor[scene.currentScene])];

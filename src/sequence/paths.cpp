@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/check.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/blend.h"
@@ -22,7 +23,10 @@ const PathKey ZERO_KEY{};
 
 double keyLength(const SplinePath& path, int k) { return pathKey(path, k).len; }
 
-int segmentCount(const SplinePath& path) { return path.keyCount > 3 ? path.keyCount - 3 : 0; }
+int segmentCount(const SplinePath& path) {
+    VORTELLE_CHECK(path.keyCount <= PATH_KEYS);  // both builders cut a path there
+    return path.keyCount > 3 ? path.keyCount - 3 : 0;
+}
 
 // len(k) for the keys that have a successor on the path, and their sum.
 void measurePath(SplinePath& path) {

@@ -1,3 +1,4 @@
+#include "platform/check.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/camera_capture.h"
@@ -7,7 +8,10 @@
 
 namespace {
 
-void setScn(const TimelineCommand& c) { selectScene(c.op1); }
+void setScn(const TimelineCommand& c) {
+    VORTELLE_CHECK(c.op1 < SCENE_COUNT);  // the loader refuses a scene operand past the table
+    selectScene(c.op1);
+}
 
 void setCam(const TimelineCommand& c) {
     stopCameraSlide();

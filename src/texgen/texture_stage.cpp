@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/check.h"
 #include "platform/interrupt.h"
 #include "platform/os.h"
 #include "scene/texture_slots.h"
@@ -58,7 +59,11 @@ void resetTexgen() { texgen = TexGenState{}; }
 
 bool texStageStopped() { return os::interruptSignal() != 0; }
 
-uint8_t* stepBitmap(int step) { return texMemory.stepHistory + static_cast<size_t>(step) * bitmapBytes(); }
+uint8_t* stepBitmap(int step) {
+    // The loader refuses a program whose steps do not all fit the history.
+    VORTELLE_CHECK(step >= 0 && (static_cast<size_t>(step) + 1) * bitmapBytes() <= TEX_STEP_HISTORY_BYTES);
+    return texMemory.stepHistory + static_cast<size_t>(step) * bitmapBytes();
+}
 
 uint8_t* scratchArea(int area) { return texMemory.scratchBuffer + static_cast<size_t>(area) * bitmapBytes(); }
 

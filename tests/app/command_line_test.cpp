@@ -98,6 +98,7 @@ TEST(CommandLine, TheOutputChoosesTheMode) {
         {{"--help", "--seek", "20", "--time", "1"}, MODE_PLAYBACK, 0, -1},  // help wins over the mode checks
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
         Options o;
         std::string error;
         ASSERT_TRUE(parse(c.args, o, error)) << c.args[0] << ": " << error;
@@ -164,6 +165,7 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--size", "-320x240"}, "is not WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
         Options o;
         std::string error;
         EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
@@ -195,6 +197,7 @@ TEST(CommandLine, NumbersOutsideTheirRangesAreRefused) {
     };
     for (const auto& option : options)
         for (const auto& v : values) {
+            SCOPED_TRACE(std::string(option.option) + " " + v.value);
             Options o;
             std::string error;
             EXPECT_FALSE(parse({option.option, v.value}, o, error)) << option.option << " " << v.value;

@@ -1,13 +1,9 @@
 // The authoring mode without its window: the source opened and watched, edits made in the inspector,
 // reloads after a save, all keeping the show time; and the real program under the offscreen driver.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +12,7 @@
 #include "app/edit/edit_reload.h"
 #include "app/offscreen.h"
 #include "fixture.h"
+#include "platform/run_program.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
 
@@ -121,31 +118,16 @@ TEST_F(EditModeTest, ABrokenSourceKeepsTheLastGoodShowAndSaysWhere) {
 // The real program: --edit under the offscreen video driver opens, draws and ends cleanly on SIGTERM.
 // The signal is sent once it says it is authoring (after its first frame), however slow the start.
 TEST_F(EditModeTest, TheRealProgramRunsAndEndsOnSigterm) {
-    const char* build = std::getenv("VORTELLE_BUILD_DIR");
-    const fs::path program = fs::absolute(fs::path(build ? build : ".") / "vortelle");
-    if (!fs::exists(program)) GTEST_SKIP() << "no " << program;
-    const fs::path err = dir / "stderr.txt";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::freopen(err.c_str(), "w", stderr);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(program.c_str(), "vortelle", "--edit", source().c_str(), "--size", "320x240", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    auto text = [&] {
-        std::ifstream in(err);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    for (int tenths = 0; tenths < 1200 && text().find("authoring") == std::string::npos; ++tenths) usleep(100000);
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << text();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text();
-    EXPECT_NE(text().find("frames drawn"), std::string::npos) << text();
-    EXPECT_EQ(text().find("frames drawn: 0,"), std::string::npos) << text();
+    ASSERT_TRUE(build_folder::has("vortelle"));
+    run_program::Run edit{"vortelle", {"--edit", source().string(), "--size", "320x240"}};
+    edit.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    edit.signalWhenSeen = "authoring";
+    edit.signal = SIGTERM;
+    edit.timeoutSeconds = 120;
+    const run_program::Outcome run = run_program::run(edit);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("frames drawn"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("frames drawn: 0,"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "render/frame.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@ TEST_F(ShellTest, AnEmptyFrameReadsBackGrey120Everywhere) {
     chooseDeviceBackend(gfx::Backend::GL, true);
     useDisplaySettings(DisplaySettings{64, 48, 1});
     ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
-    scene.currentScene = 2;
+    selectScene(2);
     renderFrame();
     const gfx::LockedRect rect = gfx::lockBackBuffer();
     ASSERT_NE(rect.bits, nullptr);

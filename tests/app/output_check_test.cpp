@@ -46,6 +46,7 @@ TEST(OutputCheck, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork) {
         {MODE_RENDER_RANGE, d + "file.txt/frames", "--render: " + d + "file.txt is not a directory"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         Options o;
         o.mode = c.mode;
         o.renderOut = o.contactSheetOut = o.videoOut = c.path;

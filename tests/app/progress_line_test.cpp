@@ -74,6 +74,7 @@ TEST(ProgressLine, ATerminalRedrawsEveryReportAndALogGetsAboutATenthAsWholeLines
         {"terminal, a quick run", true, 12, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string text = run(c.terminal, c.total, c.secondsPerStep);
         EXPECT_EQ(text, expected(c.terminal, c.total, c.shown)) << c.name;
         if (!c.terminal) {

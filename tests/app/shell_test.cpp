@@ -7,7 +7,7 @@
 
 #include "app/settings_dialog.h"
 #include "fixture.h"
-#include "player/built_in_show.h"
+#include "app/built_in_show.h"
 #include "app/show_start.h"
 #include "platform/dialog.h"
 #include "scene/texture_slots.h"
@@ -102,6 +102,7 @@ TEST_F(ShellTest, AStartCarriedAcrossPassesEndsAsAStartAtOnce) {
     const ShowTables tables = builtInTables();
     std::vector<std::vector<uint8_t>> atOnce;
     for (const uint32_t passMilliseconds : {0u, 1u}) {
+        SCOPED_TRACE(passMilliseconds);
         resetEngine(gfx::Backend::Null);
         os::setPassMillisecondsForTesting(passMilliseconds);
         showTables = tables;

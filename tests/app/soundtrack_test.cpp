@@ -46,6 +46,7 @@ TEST_F(SoundtrackLookup, TheFirstPlaceHoldingOneIsChosen) {
         {"a program run from PATH has no folder to look in", false, false, false, false, true, "vortelle", NONE},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::current_path(previous);
         fs::remove_all(root);
         for (const char* folder : {"show", "current", "bin"}) fs::create_directories(root / folder);

@@ -70,6 +70,7 @@ TEST_F(BuilderTest, EmptyAndOversizedGridsMakeNoTriangles) {
 
 TEST_F(BuilderTest, ShapesWithoutEvaluatorSitAtTheObjectOrigin) {
     for (int code : {24, 29, 30, 12, 99}) {
+        SCOPED_TRACE(code);
         const auto shape = static_cast<uint8_t>(code);
         ObjectRecord& o = object(0, shape, 64, 64, 64, 3, 2);
         o.posX = 128;
@@ -90,6 +91,7 @@ TEST_F(BuilderTest, NormalsPerNormMode) {
     };
     const Case cases[] = {{0, 1}, {1, 0}, {2, -1}, {4, -1}, {5, 1}, {6, 1}, {200, 1}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.normMode));
         object(0, SHAPE_PLANE, 64, 64, 0, 4, 4).normMode = c.normMode;
         buildMesh();
         for (int i = 0; i <= 4; ++i)
@@ -202,6 +204,7 @@ TEST_F(BuilderTest, ModeTwoLinkShiftsIntoTheBaseObjectsFrame) {
 TEST_F(BuilderTest, BillboardFacesTheViewerWhateverTheCamera) {
     const CameraState eyes[] = {{0, 0, 0, 0, 0, 100, 0, 1}, {0, 0, 0, 300, -200, 50, 0.3, 2}, {10, 20, 30, -90, 40, -70, 0, 0.5}};
     for (const CameraState& eye : eyes) {
+        SCOPED_TRACE("eye at " + std::to_string(eye.eyeX) + "," + std::to_string(eye.eyeY) + "," + std::to_string(eye.eyeZ));
         camera.cameraState = eye;
         computeCameraBasis();
         ObjectRecord& o = object(0, SHAPE_BILLBOARD, 64, 128, 0, 2, 2);

@@ -28,7 +28,7 @@ protected:
         resetFrameState();
         camera.cameraState = INITIAL_CAMERA;
         camera.cameraBasis = {1, 0, 1, 0, 1, 0};  // no rotation
-        scene.currentScene = 0;
+        selectScene(0);
         scene.objectCount[0] = 4;
         selectObject(0);
     }

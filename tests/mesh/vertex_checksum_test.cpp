@@ -98,6 +98,7 @@ protected:
 
 TEST_F(VertexChecksumTest, VerticesMatchTheRecordedBuilds) {
     for (const ChecksumCase& c : CASES) {
+        SCOPED_TRACE(c.name);
         SetUp();
         setUpCase(c);
         buildMesh();

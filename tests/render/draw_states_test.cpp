@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "app/engine_reset.h"
 #include "render/objects.h"
 #include "scene/texture_slots.h"
-#include "support/engine_reset.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
         resetEngine(gfx::Backend::Null);
         useDisplaySettings(DisplaySettings{64, 48, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings));
-        scene.currentScene = 1;
+        selectScene(1);
         log.resize(4096);
     }
     void TearDown() override {
@@ -101,6 +102,7 @@ TEST_F(DrawStatesTest, BlendOperationsOfTheBlendedPass) {
     const uint32_t expected[] = {0, gfx::BLENDOP_ADD, gfx::BLENDOP_REVSUBTRACT, gfx::BLENDOP_SUBTRACT,
                                  gfx::BLENDOP_MIN, gfx::BLENDOP_MAX};
     for (uint8_t blend = 1; blend <= 5; ++blend) {
+        SCOPED_TRACE("blend " + std::to_string(blend));
         scene.objectCount[1] = 0;
         add(SHAPE_ELLIPSOID, blend);
         add(SHAPE_ELLIPSOID, 200);  // keeps the operation of the object before it
@@ -116,6 +118,7 @@ TEST_F(DrawStatesTest, CullModesByNormalModeAndHiddenObjects) {
         int draws;
     } cases[] = {{0, gfx::CULL_CCW, 1}, {1, 16, 1}, {2, gfx::CULL_CW, 1}, {3, 16, 1}, {4, 16, 1}, {5, 0, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.normMode));
         scene.objectCount[1] = 0;
         add(SHAPE_ELLIPSOID, 0, c.normMode);
         gfx::setRenderState(gfx::RS_CULLMODE, 0);
@@ -150,44 +153,72 @@ TEST_F(DrawStatesTest, CommandShapesOfTheShapeTable) {
     EXPECT_EQ(count(calls, Call::Draw), 1);  // only shape 30, in the blended pass
 }
 
+// Each material's stage operations from the side tables, drawn one after another on one device as
+// a show would (the stage-2 texture coordinates stay as the first case set them).
 TEST_F(DrawStatesTest, MaterialStagesFromTheSideTables) {
+    struct State {
+        uint32_t unit, state, value;  // a texture stage or sampler, its state, the value it must hold
+    };
+    const struct {
+        const char* what;
+        uint8_t stage1Op, stage1Tex, stage2Op, stage2Tex;
+        std::vector<State> stages;
+        std::vector<std::pair<uint32_t, int>> textures;  // stage, the slot whose texture it holds
+        std::vector<State> samplers;
+    } cases[] = {
+        {"stage 1 off, stage 2 modulates its texture on the vertex coordinates", 0, 0, 9, 7,
+         {{1, gfx::TSS_COLOROP, gfx::TOP_DISABLE},
+          {2, gfx::TSS_COLOROP, gfx::TOP_MODULATE},
+          {2, gfx::TSS_TEXCOORDINDEX, 0},
+          {2, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_COUNT2}},
+         {{2, 7}},
+         {}},
+        {"a sphere map added on stage 1", 4, 8, 9, 7,
+         {{1, gfx::TSS_COLOROP, gfx::TOP_ADD}, {1, gfx::TSS_TEXCOORDINDEX, gfx::TCI_SPHEREMAP}},
+         {},
+         {}},
+        {"bump mapping", 10, 8, 9, 9,
+         {{0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE},
+          {1, gfx::TSS_COLOROP, gfx::TOP_BUMPENVMAP},
+          {2, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE}},
+         {{1, 8}, {2, 9}},
+         {}},
+        {"the displacement-map sampler only", 11, 8, 9, 9, {}, {}, {{gfx::DMAP_SAMPLER, gfx::SAMP_DMAPOFFSET, 111}}},
+    };
     ObjectRecord& o = add(SHAPE_ELLIPSOID);
     o.matIdx = 4;
-    scene.stage1Op[4] = 0;  // stage 1 off, stage 2 modulates its texture on the vertex coordinates
-    scene.stage2Op[4] = 9;
-    scene.stage2Tex[4] = 7;
-    draw();
-    EXPECT_EQ(gfx::textureStageState(1, gfx::TSS_COLOROP), gfx::TOP_DISABLE);
-    EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_COLOROP), gfx::TOP_MODULATE);
-    EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_TEXCOORDINDEX), 0u);
-    EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_TEXTURETRANSFORMFLAGS), gfx::TTFF_COUNT2);
-    EXPECT_EQ(gfx::texture(2), textureSlots[7].texture);
-
-    scene.stage1Op[4] = 4;  // sphere map added on stage 1
-    scene.stage1Tex[4] = 8;
-    draw();
-    EXPECT_EQ(gfx::textureStageState(1, gfx::TSS_COLOROP), gfx::TOP_ADD);
-    EXPECT_EQ(gfx::textureStageState(1, gfx::TSS_TEXCOORDINDEX), gfx::TCI_SPHEREMAP);
-
-    scene.stage1Op[4] = 10;  // bump mapping
-    scene.stage2Tex[4] = 9;
-    draw();
-    EXPECT_EQ(gfx::textureStageState(0, gfx::TSS_COLORARG2), gfx::TA_DIFFUSE);
-    EXPECT_EQ(gfx::textureStageState(1, gfx::TSS_COLOROP), gfx::TOP_BUMPENVMAP);
-    EXPECT_EQ(gfx::textureStageState(2, gfx::TSS_COLORARG2), gfx::TA_DIFFUSE);
-    EXPECT_EQ(gfx::texture(1), textureSlots[8].texture);
-    EXPECT_EQ(gfx::texture(2), textureSlots[9].texture);
-
-    scene.stage1Op[4] = 11;  // the displacement-map sampler only
-    draw();
-    EXPECT_EQ(gfx::samplerState(gfx::DMAP_SAMPLER, gfx::SAMP_DMAPOFFSET), 111u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.stage1Op[4] = c.stage1Op;
+        scene.stage1Tex[4] = c.stage1Tex;
+        scene.stage2Op[4] = c.stage2Op;
+        scene.stage2Tex[4] = c.stage2Tex;
+        draw();
+        for (const State& s : c.stages)
+            EXPECT_EQ(gfx::textureStageState(s.unit, s.state), s.value) << "stage " << s.unit << " state " << s.state;
+        for (const auto& [stage, slot] : c.textures) EXPECT_EQ(gfx::texture(stage), textureSlots[slot].texture) << stage;
+        for (const State& s : c.samplers)
+            EXPECT_EQ(gfx::samplerState(s.unit, s.state), s.value) << "sampler " << s.unit << " state " << s.state;
+    }
 }
 
+// Eight light objects alternating directional and point, then a ninth (a point light, unlike the
+// first) that is left out: no device light is set or enabled past the eighth, none is overwritten.
 TEST_F(DrawStatesTest, LightsFromLightObjectsStopAtEight) {
-    for (int i = 0; i < 9; ++i) add(i % 2 ? SHAPE_POINT_LIGHT : SHAPE_DIR_LIGHT).sizeX = 64;
+    for (int i = 0; i < 9; ++i) add(i % 2 || i == 8 ? SHAPE_POINT_LIGHT : SHAPE_DIR_LIGHT).sizeX = 64;
+    gfx::setCallLog(log.data(), static_cast<int>(log.size()));
     setupLights();
+    std::vector<uint32_t> set, enabled;
+    for (int i = 0; i < gfx::callLogSize(); ++i) {
+        if (log[i].kind == Call::SetLight) set.push_back(log[i].a);
+        if (log[i].kind == Call::LightEnable && log[i].b) enabled.push_back(log[i].a);
+    }
+    gfx::setCallLog(nullptr, 0);
+    const std::vector<uint32_t> firstEight = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(set, firstEight);
+    EXPECT_EQ(enabled, firstEight);
     for (uint32_t n = 0; n < 8; ++n) EXPECT_TRUE(gfx::lightEnabled(n)) << n;
-    EXPECT_EQ(objectDraw.lightTable[0].type, gfx::LIGHT_DIRECTIONAL);
+    EXPECT_EQ(objectDraw.lightTable[0].type, gfx::LIGHT_DIRECTIONAL) << "the ninth took the first light's place";
     EXPECT_EQ(objectDraw.lightTable[1].type, gfx::LIGHT_POINT);
     EXPECT_EQ(gfx::renderState(gfx::RS_AMBIENT), 0x00FFFFFFu);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/frame.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
         resetEngine(backend);
         useDisplaySettings(DisplaySettings{64, 48, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
-        scene.currentScene = 1;
+        selectScene(1);
     }
     void TearDown() override {
         gfx::setCallLog(nullptr, 0);
@@ -120,6 +120,7 @@ TEST_F(FrameFiguresTest, TheRingKeepsTheLastFramesInOrder) {
     } cases[] = {{1, 1}, {3, 3}, {FRAME_FIGURE_FRAMES, FRAME_FIGURE_FRAMES}, {FRAME_FIGURE_FRAMES + 7, FRAME_FIGURE_FRAMES},
                  {3 * FRAME_FIGURE_FRAMES + 1, FRAME_FIGURE_FRAMES}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
         while (static_cast<int>(frame.framesRendered) < c.frames) renderFrame();
         ASSERT_EQ(frameFigureCount(), c.held) << c.frames;
         const uint32_t oldest = static_cast<uint32_t>(c.frames - c.held);

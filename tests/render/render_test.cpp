@@ -160,6 +160,7 @@ TEST_F(SceneTest, KeyCurvePointCountsAndDepthStates) {
         int points;
     } cases[] = {{3, 0}, {4, 12}, {5, 23}, {64, 11 * 61 + 1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries");
         scene.objectCount[1] = 0;
         ObjectRecord& curve = add(1, SHAPE_KEY_CURVE);
         ModifierList& list = scene.modifiers[objectIndex(1, 0)];

@@ -18,7 +18,7 @@
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         useDisplaySettings(DisplaySettings{W, H, 1});
         ASSERT_TRUE(initDevice(0, shell.displaySettings)) << gfx::lastError();
         scene.objectCount[0] = 0;
-        scene.currentScene = 1;
+        selectScene(1);
     }
     void TearDown() override { releaseDevice(); }
 

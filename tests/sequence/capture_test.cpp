@@ -16,7 +16,7 @@ TEST_F(CaptureTest, EyeAndTargetRideOnTheirObjectsMovedByTheirModifiers) {
     camera.cameraState = presetWithEye(9, 9, 9);
     addEvent(0, {command(CMD_CAM_CAP, 0, 1, 2, 4, 5)});
     start();
-    scene.currentScene = 7;
+    selectScene(7);
     frameAt(0);
     const CameraState& c = camera.cameraState;
     EXPECT_EQ(c.eyeX, 164.0);

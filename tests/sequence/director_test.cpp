@@ -79,7 +79,7 @@ TEST_F(DirectorTest, ClockIsTheTickCountSinceShowStart) {
 TEST_F(DirectorTest, EventAtZeroRunsOnTheFirstFrame) {
     addEvent(0, {command(CMD_SET_SCN, 0, 9)});
     start();
-    scene.currentScene = 2;
+    selectScene(2);
     frameAt(0);
     EXPECT_EQ(scene.currentScene, 9);
     EXPECT_EQ(director.eventDone[0], 1);
@@ -104,7 +104,7 @@ TEST_F(DirectorTest, EventsRunOnce) {
     addEvent(10, {command(CMD_SET_SCN, 0, 4)});
     start();
     frameAt(20);
-    scene.currentScene = 11;
+    selectScene(11);
     frameAt(30);
     EXPECT_EQ(scene.currentScene, 11);
 }

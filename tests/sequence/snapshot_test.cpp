@@ -4,7 +4,7 @@
 #include "mesh/mesh_builder.h"
 #include "mesh/modifiers.h"
 #include "sequence/show_seek.h"
-#include "support/sequencing_modules.h"
+#include "sequence/sequencing_modules.h"
 #include "sequence/show_snapshot.h"
 #include "sequence_fixture.h"
 

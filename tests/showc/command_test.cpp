@@ -20,14 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/run_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path buildDir() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return fs::absolute(dir ? dir : ".");
-}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,17 +38,11 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs `program args` in the build directory; a run that hangs is stopped after a minute.
-Outcome run(const fs::path& scratch, const std::string& program, const std::string& args) {
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const std::string command = "cd '" + buildDir().string() + "' && timeout 60 ./" + program + " " + args + " > '" +
-                                out.string() + "' 2> '" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readText(out);
-    r.err = readText(err);
-    return r;
+// Runs `program args` (split into words as the shell splits them) in the build folder; a run that
+// hangs is stopped after a minute.
+Outcome run(const std::string& program, const std::string& args) {
+    const run_program::Outcome r = run_program::run({program, run_program::words(args)});
+    return {r.exitCode, r.out, r.err};
 }
 
 const std::string FEATURE_SHOW = std::string(VORTELLE_SOURCE_DIR) + "/tests/showc/feature.show";
@@ -59,8 +50,7 @@ const std::string FEATURE_SHOW = std::string(VORTELLE_SOURCE_DIR) + "/tests/show
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* program : {"showc", "vortelle"})
-            if (!fs::exists(buildDir() / program)) GTEST_SKIP() << "no " << program << " in " << buildDir();
+        for (const char* program : {"showc", "vortelle"}) ASSERT_TRUE(build_folder::has(program));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         scratch = fs::temp_directory_path() / ("showc-command-" + std::to_string(::getpid())) / info->name();
         fs::remove_all(scratch);
@@ -71,7 +61,7 @@ protected:
     // A tables directory of the feature show.
     fs::path tables(const std::string& name) {
         const fs::path dir = scratch / name;
-        EXPECT_EQ(run(scratch, "showc", "build '" + FEATURE_SHOW + "' -o '" + dir.string() + "'").exit, 0);
+        EXPECT_EQ(run("showc", "build '" + FEATURE_SHOW + "' -o '" + dir.string() + "'").exit, 0);
         return dir;
     }
     fs::path scratch;
@@ -147,7 +137,7 @@ TEST_F(CommandTest, TablesGoOnlyWhereNothingElseIsLost) {
             fs::remove_all(scratch / "w");
             fs::create_directory(scratch / "w");
             const fs::path out = c.prepare(scratch / "w");
-            const Outcome r = run(scratch, writer.name, writer.args(out));
+            const Outcome r = run(writer.name, writer.args(out));
             EXPECT_EQ(r.exit, c.exit) << r.err;
             std::string message = c.message;
             if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, out.string());
@@ -213,7 +203,7 @@ TEST_F(CommandTest, UnreadableInputsAreRefusedWithTheirNameAndWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
-        const Outcome r = run(scratch, c.program, c.args);
+        const Outcome r = run(c.program, c.args);
         EXPECT_EQ(r.exit, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -223,7 +213,7 @@ TEST_F(CommandTest, UnreadableInputsAreRefusedWithTheirNameAndWhy) {
 // The summary of a mesh agrees with the mesh it summarises, and both say which space they are in.
 TEST_F(CommandTest, ProbeMeshSummaryAgreesWithTheVertices) {
     const std::string mesh = "probe mesh " + tables("t").string() + " --scene 0 --object 2 --time 1";
-    const Outcome full = run(scratch, "showc", mesh), summary = run(scratch, "showc", mesh + " --summary");
+    const Outcome full = run("showc", mesh), summary = run("showc", mesh + " --summary");
     ASSERT_EQ(full.exit, 0) << full.err;
     ASSERT_EQ(summary.exit, 0) << summary.err;
     const auto vertices = nlohmann::json::parse(full.out), s = nlohmann::json::parse(summary.out);
@@ -276,11 +266,11 @@ TEST_F(CommandTest, ProbeNumbersOutsideTheShowAreRefusedWithTheirRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome r = run(scratch, "showc", c.args);
+        const Outcome r = run("showc", c.args);
         EXPECT_EQ(r.exit, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const Outcome ok = run(scratch, "showc", state + "--times 0,0.5 --fps 10");
+    const Outcome ok = run("showc", state + "--times 0,0.5 --fps 10");
     EXPECT_EQ(ok.exit, 0) << ok.err;
     EXPECT_NE(ok.out.find("\"time\": 0.5"), std::string::npos) << ok.out.substr(0, 200);
 }
@@ -293,12 +283,12 @@ TEST_F(CommandTest, IgnoredStoredBytesAreWarnedAboutAndTheOutputStillComes) {
     scenes[3] = 1;  // the high byte of scene 0's object count
     writeText(dir / "scenes.bin", scenes);
     const std::string warning = "scenes.bin: warning: at byte 2: the object count word 0x01";
-    const Outcome decompiled = run(scratch, "showc", "decompile " + dir.string());
+    const Outcome decompiled = run("showc", "decompile " + dir.string());
     EXPECT_EQ(decompiled.exit, 0) << decompiled.err;
     EXPECT_NE(decompiled.err.find(warning), std::string::npos) << decompiled.err;
     EXPECT_NE(decompiled.out.find("scene scene0"), std::string::npos);
     EXPECT_EQ(decompiled.err.find("no evaluator"), std::string::npos) << "advice on writing shows is report's business";
-    const Outcome report = run(scratch, "showc", "report " + dir.string());
+    const Outcome report = run("showc", "report " + dir.string());
     EXPECT_EQ(report.exit, 0) << report.err;
     EXPECT_NE(report.err.find(warning), std::string::npos) << report.err;
     EXPECT_FALSE(report.out.empty());
@@ -353,7 +343,7 @@ end
 TEST_F(CommandTest, TextureStepsAreOnePngPerInstructionEndingOnTheSlotsBitmap) {
     const fs::path source = scratch / "steps.show", dir = scratch / "tables";
     writeText(source, STEPS_SHOW);
-    ASSERT_EQ(run(scratch, "showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
+    ASSERT_EQ(run("showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
     const struct Case {
         const char* texture;
         int slot;
@@ -370,7 +360,7 @@ TEST_F(CommandTest, TextureStepsAreOnePngPerInstructionEndingOnTheSlotsBitmap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texture);
         const fs::path out = scratch / c.texture / "steps";  // parents made too
-        const Outcome r = run(scratch, "showc", "texture '" + source.string() + "' --texture " + c.texture +
+        const Outcome r = run("showc", "texture '" + source.string() + "' --texture " + c.texture +
                                                     " --steps --png '" + out.string() + "'");
         ASSERT_EQ(r.exit, 0) << r.err;
         const std::vector<std::string> names = entries(out), said = lines(r.out);
@@ -382,10 +372,10 @@ TEST_F(CommandTest, TextureStepsAreOnePngPerInstructionEndingOnTheSlotsBitmap) {
             EXPECT_EQ(readPng(out / names[k]).width, 64);
         }
         const fs::path slotPng = scratch / c.texture / "slot.png", namedPng = scratch / c.texture / "named.png";
-        const Outcome slot = run(scratch, "showc", "texture '" + dir.string() + "' --slot " + std::to_string(c.slot) +
+        const Outcome slot = run("showc", "texture '" + dir.string() + "' --slot " + std::to_string(c.slot) +
                                                        " --png '" + slotPng.string() + "'");
         ASSERT_EQ(slot.exit, 0) << slot.err;
-        const Outcome named = run(scratch, "showc", "texture '" + source.string() + "' --texture " + c.texture +
+        const Outcome named = run("showc", "texture '" + source.string() + "' --texture " + c.texture +
                                                         " --png '" + namedPng.string() + "'");
         ASSERT_EQ(named.exit, 0) << named.err;
         const std::vector<unsigned char> last = readPng(out / names.back()).rgb;
@@ -427,7 +417,7 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome r = run(scratch, "showc", "texture " + c.args);
+        const Outcome r = run("showc", "texture " + c.args);
         EXPECT_EQ(r.exit, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -441,10 +431,10 @@ TEST_F(CommandTest, TextureStepsRefuseWhatTheyCannotShowOrWrite) {
 TEST_F(CommandTest, TextureHashesAreThoseOfEverySlotsBitmap) {
     const fs::path source = scratch / "steps.show", dir = scratch / "tables";
     writeText(source, STEPS_SHOW);
-    ASSERT_EQ(run(scratch, "showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
-    const Outcome fromSource = run(scratch, "showc", "texture '" + source.string() + "' --hashes");
-    const Outcome fromTables = run(scratch, "showc", "texture '" + dir.string() + "' --hashes");
-    const Outcome oneThread = run(scratch, "showc", "texture '" + dir.string() + "' --hashes --workers 1");
+    ASSERT_EQ(run("showc", "build '" + source.string() + "' -o '" + dir.string() + "'").exit, 0);
+    const Outcome fromSource = run("showc", "texture '" + source.string() + "' --hashes");
+    const Outcome fromTables = run("showc", "texture '" + dir.string() + "' --hashes");
+    const Outcome oneThread = run("showc", "texture '" + dir.string() + "' --hashes --workers 1");
     ASSERT_EQ(fromSource.exit, 0) << fromSource.err;
     EXPECT_EQ(fromTables.out, fromSource.out);
     EXPECT_EQ(oneThread.out, fromSource.out);
@@ -452,7 +442,7 @@ TEST_F(CommandTest, TextureHashesAreThoseOfEverySlotsBitmap) {
     ASSERT_EQ(said.size(), 3u) << fromSource.out;
     for (int slot = 0; slot < 3; ++slot) {
         const fs::path raw = scratch / ("slot" + std::to_string(slot) + ".bgra");
-        ASSERT_EQ(run(scratch, "showc", "texture '" + dir.string() + "' --slot " + std::to_string(slot) + " --raw '" +
+        ASSERT_EQ(run("showc", "texture '" + dir.string() + "' --slot " + std::to_string(slot) + " --raw '" +
                                             raw.string() + "'").exit, 0);
         uint64_t hash = 14695981039346656037ull;
         for (const char c : readText(raw)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -467,19 +457,19 @@ TEST_F(CommandTest, TextureHashesAreThoseOfEverySlotsBitmap) {
 // picture, not the clear colour; a second `new` into the same place writes nothing.
 TEST_F(CommandTest, ANewShowBuildsWithoutWarningsAndShowsSomething) {
     const fs::path dir = scratch / "first", tables = dir / "tables", frame = scratch / "frame.png";
-    const Outcome made = run(scratch, "showc", "new '" + dir.string() + "'");
+    const Outcome made = run("showc", "new '" + dir.string() + "'");
     ASSERT_EQ(made.exit, 0) << made.err;
     const std::string written = readText(dir / "main.show");
-    const Outcome again = run(scratch, "showc", "new '" + dir.string() + "'");
+    const Outcome again = run("showc", "new '" + dir.string() + "'");
     EXPECT_EQ(again.exit, 2);
     EXPECT_NE(again.err.find("already exists and is not an empty directory"), std::string::npos) << again.err;
     EXPECT_EQ(readText(dir / "main.show"), written);
 
     const Outcome built =
-        run(scratch, "showc", "build '" + (dir / "main.show").string() + "' -o '" + tables.string() + "' --werror");
+        run("showc", "build '" + (dir / "main.show").string() + "' -o '" + tables.string() + "' --werror");
     ASSERT_EQ(built.exit, 0) << built.err;
     EXPECT_EQ(built.err, "");
-    const Outcome shown = run(scratch, "vortelle",
+    const Outcome shown = run("vortelle",
                               "--show '" + tables.string() + "' --render '" + frame.string() + "' --time 2 --size 160x120");
     ASSERT_EQ(shown.exit, 0) << shown.err;
     int w = 0, h = 0, channels = 0;

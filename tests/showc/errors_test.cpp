@@ -110,6 +110,7 @@ const BadSource BAD_SOURCES[] = {
 
 TEST(Errors, EachMalformedSourceNamesItsPositionAndWhatWasExpected) {
     for (const BadSource& bad : BAD_SOURCES) {
+        SCOPED_TRACE(bad.source);
         auto built = showc_test::buildText(bad.source);
         EXPECT_FALSE(built.ok) << bad.source;
         const std::string error = built.firstError();
@@ -177,6 +178,7 @@ const OverLimit OVER_LIMITS[] = {
 
 TEST(Errors, EachLimitOfALargeSourceIsNamedAtThePlaceItIsPassed) {
     for (const OverLimit& c : OVER_LIMITS) {
+        SCOPED_TRACE(c.what);
         auto built = showc_test::buildFiles(c.files());
         EXPECT_FALSE(built.ok) << c.what;
         const std::string error = built.firstError();
@@ -206,6 +208,7 @@ TEST(Errors, LineEndsOfEveryKindReadTheSameAndKeepTheirNumbers) {
     auto reference = showc_test::buildText(lf);
     ASSERT_TRUE(reference.ok) << reference.firstError();
     for (const char* end : {"\r\n", "\r"}) {
+        SCOPED_TRACE(end[1] ? "CR LF line ends" : "CR line ends");
         std::string text = lf;
         for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + std::strlen(end)))
             text.replace(at, 1, end);
@@ -329,6 +332,7 @@ const Warned WARNED[] = {
 
 TEST(Warnings, EachSurelyUnintendedShowIsNamed) {
     for (const Warned& c : WARNED) {
+        SCOPED_TRACE(c.source);
         auto built = showc_test::buildText(std::string(WARNING_HEADER) + c.source);
         ASSERT_TRUE(built.ok) << c.source << "\n-> " << built.firstError();
         const std::string w = built.warnings();

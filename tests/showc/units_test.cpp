@@ -24,6 +24,7 @@ TEST(Units, EventTimesAndDurationsAreStoredAsMinutesSecondsMilliseconds) {
         {"raw 0 75 1500", "raw 1 2 3", 0, 75, 1500, 1, 2, 3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " for " + c.duration);
         std::string src = std::string("at ") + c.time + "\n  SldCam fromPreset=0 toPreset=0 for " + c.duration + "\nend\n";
         auto built = showc_test::buildText(src);
         ASSERT_TRUE(built.ok) << src << built.firstError();
@@ -78,6 +79,7 @@ TEST(Units, DefaultsAreWhatAnAuthorExpects) {
     const auto& s = built.tables.scenes;
     auto value = [&](int c, int object) { return u16At(s, 4 + 2 * ((c - 1) * 2 + object)); };
     for (int object : {0, 1}) {
+        SCOPED_TRACE(object);
         EXPECT_EQ(value(1, object), 1) << "texture repeat 1";
         EXPECT_EQ(value(2, object), 1);
         EXPECT_EQ(value(4, object), 0) << "normal mode 0";

@@ -3,7 +3,6 @@
 // process, with its exit code, its stderr and the files it left.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,14 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path synthProgram() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return fs::absolute(fs::path(dir ? dir : ".") / "synth");
-}
 
 // One bar of a sawtooth: about 40 kB of Ogg and 390 kB of WAV, rendered in a few milliseconds.
 const char* const SMALL_SONG = "bars 1\ninstrument lead\n  wave saw\nend\npattern a\n  lead A4 -*7 C5 -*7\nend\n"
@@ -35,36 +31,14 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Outcome {
-    int exitCode = -1;  // -1 when killed
-    std::string err, out;
-};
-
 constexpr rlim_t NO_LIMIT = RLIM_INFINITY;
 
 // Runs synth in `dir` with a limit on the size of any file it writes (as `ulimit -f` sets, with
 // SIGXFSZ ignored so that a write past it fails with EFBIG instead of killing the program).
-Outcome runSynth(const fs::path& dir, const std::vector<std::string>& args, rlim_t fileLimit = NO_LIMIT) {
-    const std::string exe = synthProgram().string();
-    const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
-    const fs::path outFile = dir.parent_path() / (dir.filename().string() + ".stdout");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit limit{fileLimit, fileLimit};
-        if (chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen(outFile.c_str(), "w", stdout)) _exit(127);
-        alarm(60);  // a hang ends the run instead of the test
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        std::perror(argv[0]);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errFile), readFile(outFile)};
+run_program::Outcome runSynth(const fs::path& dir, const std::vector<std::string>& args, rlim_t fileLimit = NO_LIMIT) {
+    run_program::Run r{"synth", args, dir};
+    r.fileSizeLimit = fileLimit;
+    return run_program::run(r);
 }
 
 std::vector<std::string> filesIn(const fs::path& dir) {
@@ -77,7 +51,7 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 class SynthCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(synthProgram())) GTEST_SKIP() << "no " << synthProgram();
+        ASSERT_TRUE(build_folder::has("synth"));
         root = fs::temp_directory_path() / ("synth-command-" + std::to_string(getpid()));
     }
     void TearDown() override { fs::remove_all(root); }
@@ -123,7 +97,7 @@ TEST_F(SynthCommand, AFailedWriteLeavesNothingUnderTheNameAsked) {
         const fs::path dir = freshDir(c.name);
         std::vector<std::string> args{"render", "small.song"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Outcome run = runSynth(dir, args, c.fileLimit);
+        const run_program::Outcome run = runSynth(dir, args, c.fileLimit);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(filesIn(dir), c.left);
@@ -160,7 +134,7 @@ TEST_F(SynthCommand, AnOutputThatIsAnInputIsRefused) {
         SCOPED_TRACE(c.outputs[1] + (c.outputs.size() > 2 ? " " + c.outputs[3] : ""));
         std::vector<std::string> args{"render", "small.song"};
         args.insert(args.end(), c.outputs.begin(), c.outputs.end());
-        const Outcome run = runSynth(dir, args);
+        const run_program::Outcome run = runSynth(dir, args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(filesIn(dir), before);
@@ -228,7 +202,7 @@ TEST_F(SynthCommand, ArgumentsChooseTheFormatAndAreCheckedFirst) {
         const fs::path dir = freshDir(c.name);
         std::ofstream(dir / "fast.song") << fastSong << SMALL_SONG;
         std::ofstream(dir / "low.song") << lowCeiling << SMALL_SONG;
-        const Outcome run = runSynth(dir, c.args);
+        const run_program::Outcome run = runSynth(dir, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_TRUE(run.err.starts_with(c.message)) << run.err;
         EXPECT_EQ(filesIn(dir), c.left);
@@ -239,12 +213,12 @@ TEST_F(SynthCommand, ArgumentsChooseTheFormatAndAreCheckedFirst) {
     // A folder named like an output is a folder all the same.
     const fs::path dir = freshDir("folder named like an output");
     fs::create_directory(dir / "sub.ogg");
-    const Outcome folder = runSynth(dir, {"render", "small.song", "-o", "sub.ogg"});
+    const run_program::Outcome folder = runSynth(dir, {"render", "small.song", "-o", "sub.ogg"});
     EXPECT_EQ(folder.exitCode, 2);
     EXPECT_EQ(folder.err, "synth: cannot write sub.ogg: it is a folder\n");
     // Help is asked for: usage on stdout, exit 0, with or without a command.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"render", "--help"}, {"-h"}}) {
-        const Outcome help = runSynth(freshDir("help"), args);
+        const run_program::Outcome help = runSynth(freshDir("help"), args);
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.out.starts_with("usage: synth render SONG -o OUT.ogg|OUT.wav")) << help.out;
         EXPECT_EQ(help.err, "");

@@ -79,6 +79,7 @@ TEST(Envelope, LevelsAtGivenTimes) {
         {1.35, 0.0, 0.0},
     };
     for (const EnvelopePoint& p : points) {
+        SCOPED_TRACE(p.seconds);
         EXPECT_NEAR(levels[size_t(p.seconds * sr)], p.level, p.tolerance) << "at " << p.seconds << " s";
     }
     EXPECT_TRUE(env.done());

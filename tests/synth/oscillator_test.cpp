@@ -34,6 +34,7 @@ TEST_P(AliasTest, FoldedHarmonicsStayFarBelowTheFundamental) {
     double f1 = toneAmplitude(x, 3000, 44100);
     EXPECT_NEAR(f1, c.fundamental, 0.02 * c.fundamental);
     for (double alias : {2100.0, 5100.0, 8100.0, 11100.0}) {
+        SCOPED_TRACE(alias);
         EXPECT_LT(db(toneAmplitude(x, alias, 44100) / f1), c.maxAliasDb) << "at " << alias << " Hz";
     }
 }
@@ -53,6 +54,7 @@ TEST(Oscillator, SineHasUnitAmplitudeAndTheRequestedFrequency) {
 TEST(Oscillator, EdgeCorrectionsVanishAwayFromTheEdges) {
     const double dt = 0.01;
     for (double t : {0.02, 0.5, 0.98}) {
+        SCOPED_TRACE(t);
         EXPECT_EQ(polyBlep(t, dt), 0.0);
         EXPECT_EQ(polyBlamp(t, dt), 0.0);
     }

@@ -130,6 +130,7 @@ TEST(SongParser, TheSoundtrackKeepsTheShowTempo) {
         EXPECT_NO_THROW(parseSong(c.text, TempoRule::any));
     }
     for (const char* text : {"tempo 125 4/4\n", "tempo 125\n", "bars 2\n"}) {
+        SCOPED_TRACE(text);
         EXPECT_NO_THROW(parseSong(text, TempoRule::show)) << text;
     }
 }
@@ -381,6 +382,7 @@ TEST(SongParser, FileErrorsNameThePath) {
 
 TEST(Presets, EveryKindApplies) {
     for (const std::string& kind : presetNames()) {
+        SCOPED_TRACE(kind);
         Instrument inst;
         EXPECT_TRUE(applyPreset(inst, kind)) << kind;
     }

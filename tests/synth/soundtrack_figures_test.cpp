@@ -32,7 +32,10 @@ TEST(SoundtrackFigures, FullRenderMeetsItsTargets) {
     const double drop = f.sections[7].lufs;
     EXPECT_LT(f.sections[0].lufs, drop - 3.0);
     EXPECT_LT(f.sections[5].lufs, drop - 3.0);
-    for (const SectionFigure& s : f.sections) EXPECT_GE(drop + 0.5, s.lufs) << s.name;
+    for (const SectionFigure& s : f.sections) {
+        SCOPED_TRACE(s.name);
+        EXPECT_GE(drop + 0.5, s.lufs);
+    }
 }
 
 }  // namespace

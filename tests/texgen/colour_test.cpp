@@ -30,6 +30,7 @@ TEST_F(ColourTest, ChannelPresets) {
         {INV_ALP, 42, 20, 10, 178},   {SET_ALP, 42, 20, 10, 255}, {INV_RGB, 213, 235, 245, 77},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
         beginSample();
         run(c.op);
         EXPECT_TRUE(sameBitmap(flat(c.b, c.g, c.r, c.a), current())) << c.op;
@@ -93,6 +94,7 @@ TEST_F(ColourTest, MixStpModes) {
         {1, 2, 255, 255, 0, 148}, {0, 1, 128, 128, 0, 50},  // step 0 is all zero
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
         beginFlat(32, 100, 100, 100, 31, 2);
         std::memset(stepBitmap(0), 0, bitmapBytes());
         for (size_t i = 0; i < bitmapBytes(); ++i) stepBitmap(1)[i] = 100, stepBitmap(2)[i] = 50;
@@ -106,6 +108,7 @@ TEST_F(ColourTest, MixStpModes) {
 
 TEST_F(ColourTest, MixStpModesAboveFiveLeaveTheStepAsPrev) {
     for (int mode : {6, 7, 255}) {
+        SCOPED_TRACE(mode);
         beginFlat(32, 9, 8, 7, 6, 2);
         run(MIX_STP, {1, 0, 255, 255, mode});
         EXPECT_TRUE(sameBitmap(prev(), current()));
@@ -169,7 +172,7 @@ TEST_F(ColourTest, RndScnFromScene128UpDoesNothing) {
 TEST_F(ColourTest, RndScnRendersOneFrameAndRestoresWhatItChanged) {
     beginSample(1);
     texgen.currentSlot = 12;
-    scene.currentScene = 3;
+    selectScene(3);
     camera.cameraState = INITIAL_CAMERA;
     camera.cameraPresets[7].eyeX = 55;
     textureSlots[12].captureSide = 32;

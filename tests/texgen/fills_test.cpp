@@ -21,6 +21,7 @@ TEST_F(FillsTest, FillRctRectanglesAreScaledBy255AndClipped) {
         {100, 100, 0, 40, 0, 0, 0, 0},       // zero width draws nothing
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
         beginFlat(64, 1, 2, 3, 77);
         run(FILL_RCT, {c.x, c.y, c.w, c.h, 10, 20, 30});
         const Bitmap expected = make([&](int x, int y, uint8_t* p) {
@@ -68,6 +69,7 @@ TEST_F(FillsTest, ChkBrdCellsRowPhasesAndStripes) {
     };
     const Case cases[] = {{63, 63, 8, 8}, {0, 0, 1, 1}, {255, 63, 32, 8}, {255, 255, 32, 32}, {31, 95, 4, 12}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a0) + "," + std::to_string(c.a1));
         beginFlat(32, 9, 9, 9, 3);
         run(CHK_BRD, {c.a0, c.a1});
         const Bitmap expected = make([&](int x, int y, uint8_t* p) {

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "support/caught_interrupts.h"
+#include "platform/caught_interrupts.h"
 #include "texgen/texture_stage.h"
 
 namespace {
@@ -32,6 +32,7 @@ protected:
 
 TEST_F(FiltersTest, SmearBlursWithoutPassesCopyPrev) {
     for (uint32_t op : {BLUR_UP, BLUR_HOR}) {
+        SCOPED_TRACE(op);
         beginGrey(32, [](int x, int y) { return static_cast<uint8_t>(x * 7 + y); });
         run(op, {0, 9});
         EXPECT_TRUE(sameBitmap(prev(), current()));
@@ -43,6 +44,7 @@ TEST_F(FiltersTest, SmearBlursWithoutPassesCopyPrev) {
 TEST_F(FiltersTest, BlursStopBetweenPassesOnceInterrupted) {
     const CaughtInterrupts caught;
     for (uint32_t op : {BLUR_UP, BLUR_HOR, BLUR_ZM}) {
+        SCOPED_TRACE(op);
         beginGrey(32, [](int x, int y) { return static_cast<uint8_t>(x * 7 + y * 3); });
         std::raise(SIGINT);
         run(op, {255, 9});
@@ -117,6 +119,7 @@ TEST_F(FiltersTest, ThreeByThreeFiltersOnAFlatImage) {
     };
     for (const Case& c : {Case{SHRP_FLT, 100}, Case{RANK_FLT, 100}, Case{MAX_FLT, 100}, Case{MIN_FLT, 100},
                           Case{EDGE_VER, 0}, Case{EDGE_MAG, 181}}) {
+        SCOPED_TRACE(c.op);
         beginGrey(32, [](int, int) { return 100; });
         run(c.op);
         EXPECT_TRUE(sameBitmap(rows([&](int, int) { return c.value; }, 7), current())) << c.op;
@@ -151,6 +154,7 @@ TEST_F(FiltersTest, MaxAndMinGrowByOnePixelWithoutWrapping) {
                            }, 7),
                            current()));
     for (uint32_t op : {MAX_FLT, MIN_FLT, SHRP_FLT, RANK_FLT, EDGE_VER, EDGE_MAG}) {  // alpha stays prev's
+        SCOPED_TRACE(op);
         begin(32, [](int x, int y, uint8_t* p) { setRgb(p, static_cast<uint8_t>(x * y), 9, 9), p[3] = static_cast<uint8_t>(x * 8 + y); });
         run(op);
         for (int y = 0; y < 32; ++y)

@@ -21,6 +21,7 @@ TEST_F(NoiseTest, RandomSequenceIsTheRuntimeLibrarys) {
 
 TEST_F(NoiseTest, CldNseBelowTwoOctavesIsBlackWithPrevAlpha) {
     for (int top : {0, 1}) {
+        SCOPED_TRACE(top);
         beginFlat(32, 90, 90, 90, 44);
         run(CLD_NSE, {32, 7, top});
         EXPECT_TRUE(sameBitmap(blackWithAlpha(44), current()));

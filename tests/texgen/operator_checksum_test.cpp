@@ -73,6 +73,7 @@ class OperatorChecksumTest : public TexgenTest {};
 // Step 0 and step 1 (prev) hold different patterns with alpha; the operator runs at step 2.
 TEST_F(OperatorChecksumTest, BitmapsMatchTheRecordedOnes) {
     for (const OperatorCase& c : CASES) {
+        SCOPED_TRACE("opcode " + std::to_string(c.opcode) + " side " + std::to_string(c.side));
         SetUp();
         texgen.texSide = c.side;
         uint8_t* first = stepBitmap(0);

@@ -80,6 +80,7 @@ TEST(TexturePrograms, MalformedTablesAreRefusedWithOffsetAndExpectation) {
         {"scene", table({2, 0, 1, 9, 64, 0}, 1), "offset 4: expected a RndScn scene of 0..63"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::string error = check(c.table);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.rfind("textures.bin offset ", 0), 0u) << c.what;

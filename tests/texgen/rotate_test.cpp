@@ -54,6 +54,7 @@ TEST_F(RotateTest, StmpAddAddsAnEarlierStepWithSaturation) {
     for (int k : {2, 3})
         for (size_t i = 0; i < bitmapBytes(); i += 4) stepBitmap(k)[i] = stepBitmap(k)[i + 1] = stepBitmap(k)[i + 2] = 100, stepBitmap(k)[i + 3] = 9;
     for (int source : {0, 1}) {  // step 0 means step 1
+        SCOPED_TRACE(source);
         std::memcpy(stepBitmap(3), stepBitmap(2), bitmapBytes());
         run(STMP_ADD, {127, 127, source, 64, 0});
         const Bitmap expected = make([&](int x, int y, uint8_t* p) {
@@ -103,6 +104,7 @@ TEST_F(RotateTest, ShfMirShiftsWrapsAndMirrors) {
         {255, 15, 3, [](int x, int y, int& sx, int& sy) { sx = 63 - x, sy = (63 - y + 56) % 64; }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a0) + "," + std::to_string(c.a1) + " mode " + std::to_string(c.mode));
         beginPattern(64);
         run(SHF_MIR, {c.a0, c.a1, c.mode});
         EXPECT_TRUE(sameBitmap(resampled(c.source), current())) << c.a0 << "," << c.a1 << "," << c.mode;
@@ -125,6 +127,7 @@ TEST_F(RotateTest, RotRepMaximumOfQuarterTurnsOfAPoint) {
     std::memcpy(texgen.currentBitmap, stepBitmap(0), bitmapBytes());
     run(ROT_REP, {255, 127, 0, 1});  // no shift, 15-degree steps, maximum
     for (auto [x, y] : {std::pair{22, 32}, {32, 42}, {42, 32}, {32, 22}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         EXPECT_EQ(at(x, y)[0], 90) << x << "," << y;
         EXPECT_EQ(at(x, y)[2], 92);
     }

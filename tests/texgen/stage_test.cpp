@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "scene/texture_slots.h"
-#include "support/caught_interrupts.h"
+#include "platform/caught_interrupts.h"
 #include "texgen/glyph_font.h"
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"

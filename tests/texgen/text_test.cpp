@@ -163,6 +163,7 @@ std::vector<std::string> showTexts() {
     std::sort(files.begin(), files.end());
     std::vector<std::string> texts;
     for (const auto& file : files) {
+        SCOPED_TRACE(file);
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
             const size_t op = line.find("TxtOut"), open = line.find("text=\"", op);
@@ -206,6 +207,7 @@ TEST_F(TextTest, FontPicturesToLookAt) {
     const std::vector<std::string> texts = showTexts();
     EXPECT_GE(texts.size(), 10u);
     for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
         write(0, 0, 16, text.c_str());
         const Grey drawn = line(16 * static_cast<int>(text.size()) + 1);
         showSize.push_back(drawn);

@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace short_soundtrack {
+#include "platform/run_program.h"
 
-inline std::filesystem::path buildDir() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return std::filesystem::absolute(dir ? dir : ".");
-}
+namespace short_soundtrack {
 
 // Its length: one bar at the show's tempo and synth's default tail, as ov_time_total reads it.
 constexpr double SECONDS = 2.22;
@@ -28,21 +24,23 @@ struct ScratchFolder {
     }
 };
 
-// The Ogg file's path; empty when the build has no synth or it failed (the reason is printed).
+// The Ogg file's path; empty, with a failure that says why, when the build has no synth or it failed.
 inline std::string path() {
     namespace fs = std::filesystem;
     static const ScratchFolder folder{fs::temp_directory_path() / ("vortelle-short-soundtrack-" + std::to_string(::getpid()))};
     static const std::string rendered = [] {
-        const fs::path synth = buildDir() / "synth";
-        if (!fs::exists(synth)) return std::string();
+        if (!build_folder::has("synth")) {
+            ADD_FAILURE() << build_folder::has("synth").message();
+            return std::string();
+        }
         const fs::path& dir = folder.dir;
         fs::create_directories(dir);
         std::ofstream(dir / "short.song") << "bars 1\ninstrument lead\n  wave saw\nend\npattern a\n  lead A4 -*7 C5 -*7\n"
                                              "end\narrange\n  0 a\nend\n";
-        const std::string command = "'" + synth.string() + "' render '" + (dir / "short.song").string() + "' -o '" +
-                                    (dir / "short.ogg").string() + "' > /dev/null";
-        if (std::system(command.c_str()) != 0) {
-            ADD_FAILURE() << "synth could not render the short soundtrack: " << command;
+        const run_program::Outcome r =
+            run_program::run({"synth", {"render", (dir / "short.song").string(), "-o", (dir / "short.ogg").string()}});
+        if (r.exitCode != 0) {
+            ADD_FAILURE() << "synth could not render the short soundtrack: " << r.err;
             return std::string();
         }
         return (dir / "short.ogg").string();

@@ -193,6 +193,7 @@ TEST_F(FfpGeneratedTest, EveryStateDrawsTheGeneralProgramsPixels) {
     };
     const std::vector<Vertex> v = sheet();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::vector<Setting> undo = apply(c.settings);
         const std::vector<uint8_t> general = drawnWith(true, v);
         const std::vector<uint8_t> generated = drawnWith(false, v);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/built_in_show.h"
+#include "app/engine_reset.h"
 #include "app/offscreen.h"
 #include "content/content_loader.h"
 #include "content/showlang/show_compiler.h"
@@ -20,13 +22,12 @@
 #include "content/tempo.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
-#include "player/built_in_show.h"
+#include "platform/run_program.h"
 #include "render/device.h"
 #include "render/key_curve.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,7 @@ TEST(BuiltInShow, SectionsChangeScenesOnTheSongsBars) {
     const auto song = songSections();
     const showlang::Show show = builtInShow();
     for (const Section& s : SECTIONS) {
+        SCOPED_TRACE(s.name);
         bool inSong = false;
         for (const auto& [bar, name] : song) inSong |= bar == s.bar && name == s.name;
         EXPECT_TRUE(inSong) << s.name << " does not start on bar " << s.bar << " of the song";
@@ -95,6 +97,7 @@ TEST(BuiltInShow, CoverageStaysAtItsFloor) {
         {"modifier kinds", 45},   {"blend modes", 7},      {"normal modes", 6},
     };
     for (const auto& f : floors) {
+        SCOPED_TRACE(f.family);
         const std::string key = std::string(f.family) + " used (";
         const size_t at = report.find(key);
         ASSERT_NE(at, std::string::npos) << f.family;
@@ -105,16 +108,11 @@ TEST(BuiltInShow, CoverageStaysAtItsFloor) {
     EXPECT_GE(std::atoi(report.c_str() + textures + 10), 60) << "texture programs";
 }
 
-std::string buildDir() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return dir ? dir : ".";
-}
-
 // Grey levels of a PNG rendered by the player, read back through ffmpeg as raw grey bytes.
 std::vector<uint8_t> renderGrey(double seconds, const fs::path& png) {
-    const std::string render = "cd '" + buildDir() + "' && ./vortelle --render '" + png.string() + "' --time " +
-                               std::to_string(seconds) + " --size 160x120 > /dev/null 2>&1";
-    EXPECT_EQ(std::system(render.c_str()), 0) << render;
+    const run_program::Outcome render = run_program::run(
+        {"vortelle", {"--render", png.string(), "--time", std::to_string(seconds), "--size", "160x120"}});
+    EXPECT_EQ(render.exitCode, 0) << render.err;
     const fs::path raw = png.string() + ".grey";
     const std::string convert = "ffmpeg -loglevel error -y -i '" + png.string() + "' -f rawvideo -pix_fmt gray '" +
                                 raw.string() + "'";
@@ -143,6 +141,7 @@ TEST(BuiltInShow, EverySectionShowsSomethingOfItsOwn) {
     fs::create_directories(dir);
     std::vector<uint8_t> previous;
     for (const Section& s : SECTIONS) {
+        SCOPED_TRACE(s.name);
         const double seconds = showTempo::barBeatToMs(s.bar + 4, 2) / 1000.0;
         const std::vector<uint8_t> grey = renderGrey(seconds, dir / (std::string(s.name) + ".png"));
         ASSERT_EQ(grey.size(), 160u * 120u) << s.name;

@@ -15,32 +15,28 @@
 #include <vector>
 
 #include "app/contact_sheet.h"
+#include "app/engine_reset.h"
 #include "app/offscreen.h"
 #include "app/playback.h"
 #include "app/shell.h"
+#include "app/short_soundtrack.h"
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"
 #include "mesh/mesh_builder.h"
 #include "platform/os.h"
+#include "platform/run_program.h"
 #include "scene/camera.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "content/content_loader.h"
-#include "player/short_soundtrack.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
 #include "texgen/texture_stage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string buildDir() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return dir ? dir : ".";
-}
 
 fs::path scratch(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("vortelle-player-test-" + std::to_string(getpid()));
@@ -48,11 +44,8 @@ fs::path scratch(const std::string& name) {
     return dir / name;
 }
 
-// Runs the built player; its standard error goes to `errors` (a log, never a terminal).
-int runPlayer(const std::string& args, const std::string& errors = "/dev/null") {
-    const std::string command = "cd '" + buildDir() + "' && ./vortelle " + args + " > /dev/null 2> '" + errors + "'";
-    return std::system(command.c_str());
-}
+// Runs the built player in the build folder; its standard error is a file (never a terminal).
+run_program::Outcome runPlayer(const std::string& args) { return run_program::run({"vortelle", run_program::words(args)}); }
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,18 +73,20 @@ TEST(PlayerClock, FrameTimesOfTheVirtualClock) {
     EXPECT_EQ(frameAtSeconds(0.999, 60), 59u);
     EXPECT_EQ(frameAtSeconds(2.0, 30), 60u);
     // The frames a clock reading ms has started: those whose whole-millisecond tick is at or before it.
-    for (int fps : {24, 30, 60, 144})
+    for (int fps : {24, 30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
         for (uint32_t ms = 0; ms <= 2000; ++ms) {
             const uint32_t k = lastFrameStartedByMs(ms, fps);
             ASSERT_LE(frameTickMs(k, fps), ms) << fps << " fps, " << ms << " ms";
             ASSERT_GT(frameTickMs(k + 1, fps), ms) << fps << " fps, " << ms << " ms";
         }
+    }
 }
 
 TEST(PlayerOutput, TheSameCommandGivesTheSamePicture) {
     const fs::path a = scratch("a.png"), b = scratch("b.png");
-    ASSERT_EQ(runPlayer("--render " + a.string() + " --time 10.5 --size 160x120"), 0);
-    ASSERT_EQ(runPlayer("--render " + b.string() + " --time 10.5 --size 160x120"), 0);
+    ASSERT_EQ(runPlayer("--render " + a.string() + " --time 10.5 --size 160x120").exitCode, 0);
+    ASSERT_EQ(runPlayer("--render " + b.string() + " --time 10.5 --size 160x120").exitCode, 0);
     const std::string first = readFile(a);
     EXPECT_GT(first.size(), 100u);
     EXPECT_EQ(first, readFile(b));
@@ -102,14 +97,15 @@ TEST(PlayerOutput, TheSameCommandGivesTheSamePicture) {
 TEST(PlayerOutput, ARangeWritesEveryFrameInOrder) {
     const fs::path dir = scratch("range"), single = scratch("single.png");
     fs::remove_all(dir);
-    ASSERT_EQ(runPlayer("--render " + dir.string() + " --from 1 --to 1.25 --fps 20 --size 65x49"), 0);
+    ASSERT_EQ(runPlayer("--render " + dir.string() + " --from 1 --to 1.25 --fps 20 --size 65x49").exitCode, 0);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"frame000020.png", "frame000021.png", "frame000022.png", "frame000023.png",
                                                "frame000024.png", "frame000025.png"}));
     for (uint32_t k : {20u, 23u, 25u}) {
-        ASSERT_EQ(runPlayer("--render " + single.string() + " --time " + std::to_string(k / 20.0) + " --fps 20 --size 65x49"), 0);
+        SCOPED_TRACE(k);
+        ASSERT_EQ(runPlayer("--render " + single.string() + " --time " + std::to_string(k / 20.0) + " --fps 20 --size 65x49").exitCode, 0);
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.png", k);
         EXPECT_EQ(readFile(dir / name), readFile(single)) << name;
@@ -121,7 +117,7 @@ TEST(PlayerOutput, ContactSheetGrid) {
     EXPECT_EQ(contactSheetCells(1.0), 155);  // 0 s to 154 s
     EXPECT_EQ(contactSheetCells(30.0), 6);
     const fs::path sheet = scratch("sheet.png");
-    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 30 --cols 4 --size 80x60"), 0);
+    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 30 --cols 4 --size 80x60").exitCode, 0);
     // Four columns and two rows of 80 x 60 cells with 2-pixel gaps around them.
     EXPECT_EQ(pngSize(sheet), std::make_pair(4 * 82 + 2, 2 * 62 + 2));
 }
@@ -143,6 +139,7 @@ const CellLabel CELL_LABELS[] = {
 TEST(PlayerOutput, ContactSheetCellsShowAndLabelTheFrameOfTheirTime) {
     for (int fps : {24, 25, 30, 50, 60}) {
         for (const CellLabel& c : CELL_LABELS) {
+            SCOPED_TRACE(std::to_string(fps) + " fps, cell " + std::to_string(c.cell));
             const uint32_t frame = contactSheetFrame(c.cell, c.every, 0, fps);
             const uint32_t ms = frameTickMs(frame, fps);
             const uint32_t cellMs = static_cast<uint32_t>(std::llround(c.cell * c.every * 1000));
@@ -160,14 +157,14 @@ TEST(PlayerOutput, ContactSheetCellsShowAndLabelTheFrameOfTheirTime) {
 TEST(PlayerOutput, ContactSheetOfAStretch) {
     EXPECT_EQ(contactSheetCells(1.92, 84.48, 92.16), 5);  // bars 44 to 48
     EXPECT_EQ(contactSheetFrame(0, 1.92, 84.48, 60), 5069u);  // 84.483 s
-    const fs::path sheet = scratch("stretch.png"), log = scratch("stretch.log");
-    ASSERT_EQ(runPlayer("--contact-sheet " + sheet.string() + " --every 1.92 --from 84.48 --to 92.16 --cols 5 --size 80x60",
-                        log.string()),
-              0);
+    const fs::path sheet = scratch("stretch.png");
+    const run_program::Outcome run =
+        runPlayer("--contact-sheet " + sheet.string() + " --every 1.92 --from 84.48 --to 92.16 --cols 5 --size 80x60");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(pngSize(sheet), std::make_pair(5 * 82 + 2, 62 + 2));
     // Into a log the progress comes as whole lines, the first and the last report among them; the
     // ones between depend on the machine's speed.
-    const std::string text = readFile(log);
+    const std::string& text = run.err;
     EXPECT_EQ(text.find('\r'), std::string::npos) << text;
     EXPECT_EQ(text.rfind("contact sheet: 1 of 5 frames\n", 0), 0u) << text;
     EXPECT_NE(text.find("\ncontact sheet: 5 of 5 frames\ncontact sheet: wrote " + sheet.string() + " (5 x 1 cells)\n"),
@@ -177,10 +174,10 @@ TEST(PlayerOutput, ContactSheetOfAStretch) {
 
 TEST(PlayerOutput, AShortVideoHasItsFramesDurationAndSound) {
     if (std::system("command -v ffprobe > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
-    if (!fs::exists(fs::path(buildDir()) / "vortelle.ogg")) GTEST_SKIP() << "the soundtrack has not been built";
+    ASSERT_TRUE(build_folder::has("vortelle.ogg"));
     const fs::path video = scratch("short.mp4"), probe = scratch("probe.txt");
     fs::remove(video);
-    ASSERT_EQ(runPlayer("--video " + video.string() + " --size 160x120 --from 0 --to 2"), 0);
+    ASSERT_EQ(runPlayer("--video " + video.string() + " --size 160x120 --from 0 --to 2").exitCode, 0);
     const std::string command = "ffprobe -v error -show_entries stream=codec_type,nb_frames,duration -of compact '" +
                                 video.string() + "' > '" + probe.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -200,7 +197,7 @@ std::string probeVideo(const fs::path& video, const std::string& entries) {
 TEST(PlayerOutput, AShortSoundtrackIsPaddedWithSilence) {
     if (std::system("command -v ffprobe > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
     const std::string song = short_soundtrack::path();
-    if (song.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
+    ASSERT_FALSE(song.empty()) << "no short soundtrack";
     const struct {
         const char* range;
         const char* video;
@@ -209,14 +206,15 @@ TEST(PlayerOutput, AShortSoundtrackIsPaddedWithSilence) {
         {"--from 0 --to 3", "codec_type=video|duration=3.000000|nb_frames=180", 3.0},
         {"--from 66 --to 67", "codec_type=video|duration=1.000000|nb_frames=60", 1.0},
     };
-    const fs::path video = scratch("padded.mp4"), log = scratch("padded.log");
+    const fs::path video = scratch("padded.mp4");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
         fs::remove(video);
-        ASSERT_EQ(runPlayer("--video " + video.string() + " --size 64x48 " + c.range + " --soundtrack " + song, log.string()), 0)
-            << c.range << ": " << readFile(log);
-        EXPECT_NE(readFile(log).find("note: the soundtrack " + song + " ends at 2.2 s; the rest of the show plays in silence\n"),
+        const run_program::Outcome run = runPlayer("--video " + video.string() + " --size 64x48 " + c.range + " --soundtrack " + song);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("note: the soundtrack " + song + " ends at 2.2 s; the rest of the show plays in silence\n"),
                   std::string::npos)
-            << readFile(log);
+            << run.err;
         const std::string streams = probeVideo(video, "-show_entries stream=codec_type,nb_frames,duration -of compact");
         EXPECT_NE(streams.find(c.video), std::string::npos) << c.range << ": " << streams;
         const std::string audio = probeVideo(video, "-select_streams a -show_entries stream=duration -of csv=p=0");
@@ -229,14 +227,14 @@ TEST(PlayerOutput, AShortSoundtrackIsPaddedWithSilence) {
 // end in silence, with no drift reported and no warning.
 TEST(PlayerPlayback, AShowsOwnShortSoundtrackLeavesTheRestSilent) {
     const std::string song = short_soundtrack::path();
-    if (song.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
-    const fs::path show = scratch("own-soundtrack"), log = scratch("own-soundtrack.log");
+    ASSERT_FALSE(song.empty()) << "no short soundtrack";
+    const fs::path show = scratch("own-soundtrack");
     fs::remove_all(show);
-    ASSERT_EQ(runPlayer("--dump-show " + show.string()), 0);
+    ASSERT_EQ(runPlayer("--dump-show " + show.string()).exitCode, 0);
     fs::copy_file(song, show / "vortelle.ogg");
-    ASSERT_EQ(runPlayer("--show " + show.string() + " --seek 153 --size 64x48 --windowed --stats", log.string()), 0)
-        << readFile(log);
-    const std::string text = readFile(log);
+    const run_program::Outcome run = runPlayer("--show " + show.string() + " --seek 153 --size 64x48 --windowed --stats");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string& text = run.err;
     EXPECT_EQ(text.rfind("vortelle: note: the soundtrack " + (show / "vortelle.ogg").string() + " ends at 2.2 s", 0), 0u)
         << text;
     EXPECT_NE(text.find("stats: "), std::string::npos) << text;
@@ -247,7 +245,7 @@ TEST(PlayerPlayback, AShowsOwnShortSoundtrackLeavesTheRestSilent) {
 // A soundtrack the run was told to play must be there: no quiet search instead.
 TEST(PlayerOutput, ANamedSoundtrackThatCannotBePlayedIsRefused) {
     const fs::path missing = scratch("missing.ogg"), folder = scratch("folder.ogg"), text = scratch("song.ogg");
-    const fs::path video = scratch("refused.mp4"), log = scratch("refused.log");
+    const fs::path video = scratch("refused.mp4");
     fs::create_directories(folder);
     std::ofstream(text) << "bars 1\n";
     const struct {
@@ -258,16 +256,18 @@ TEST(PlayerOutput, ANamedSoundtrackThatCannotBePlayedIsRefused) {
         {"--edit --soundtrack " + text.string(), text.string() + " is not an Ogg Vorbis file"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WEXITSTATUS(runPlayer(c.args, log.string())), 2) << c.args;
-        EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
+        SCOPED_TRACE(c.args);
+        const run_program::Outcome run = runPlayer(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(video));
 }
 
 TEST(PlayerOutput, BadOptionsExitWithTwo) {
-    EXPECT_EQ(WEXITSTATUS(runPlayer("--size banana")), 2);
-    EXPECT_EQ(WEXITSTATUS(runPlayer("--render x.png")), 2);
-    EXPECT_EQ(WEXITSTATUS(runPlayer("--show /nonexistent-show-dir --render x.png --time 0")), 2);
+    EXPECT_EQ(runPlayer("--size banana").exitCode, 2);
+    EXPECT_EQ(runPlayer("--render x.png").exitCode, 2);
+    EXPECT_EQ(runPlayer("--show /nonexistent-show-dir --render x.png --time 0").exitCode, 2);
 }
 
 // The feature show of the compiler's tests, started on the recording device at virtual time 0.
@@ -285,7 +285,7 @@ protected:
         loadContent();
         showStart();
         enableDirector(true);
-        scene.currentScene = 2;
+        selectScene(2);
     }
     void TearDown() override { releaseDevice(); }
 };

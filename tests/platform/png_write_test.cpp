@@ -23,6 +23,7 @@ TEST(PngWrite, DecodesToThePixelsEncoded) {
     } sizes[] = {{1, 1}, {1, 7}, {7, 1}, {3, 5}, {33, 17}, {640, 480}, {801, 3}};
     for (const auto& s : sizes)
         for (PngPixels layout : {PngPixels::Rgb, PngPixels::Rgba}) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + (layout == PngPixels::Rgb ? " rgb" : " rgba"));
             const int channels = static_cast<int>(layout);
             const std::vector<uint8_t> pixels = testPixels(s.width, s.height, channels);
             std::vector<uint8_t> png;

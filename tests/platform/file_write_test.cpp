@@ -20,7 +20,7 @@
 
 #include "platform/file_write.h"
 #include "platform/interrupt.h"
-#include "support/caught_interrupts.h"
+#include "platform/caught_interrupts.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +53,7 @@ TEST_F(FileWriteTest, ANewFileIsWrittenWholeOrRemoved) {
         {"missing/in-a-missing-directory", RLIM_INFINITY, ENOENT},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const rlimit limit{c.fileSizeLimit, saved.rlim_max};
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         const int err = writeNewFile((dir / c.name).string(), bytes.data(), bytes.size());

@@ -13,7 +13,7 @@ protected:
         resetSceneTables();
         resetMeshBuilder();
         resetFrameState();
-        scene.currentScene = 0;
+        selectScene(0);
         scene.objectCount[0] = 8;
         selectObject(0);
         ObjectRecord& o = scene.objects[objectIndex(0, 0)];

@@ -14,7 +14,7 @@
 #include "mesh/mesh_builder.h"
 #include "mesh/modifiers.h"
 #include "platform/os.h"
-#include "player/built_in_show.h"
+#include "app/built_in_show.h"
 #include "render/device.h"
 #include "scene/camera.h"
 #include "scene/scene_tables.h"
@@ -23,7 +23,7 @@
 #include "sequence/frame_grid.h"
 #include "sequence/paths.h"
 #include "sequence/show_seek.h"
-#include "support/sequencing_modules.h"
+#include "sequence/sequencing_modules.h"
 #include "sequence/slides.h"
 #include "sequence/start_copies.h"
 
@@ -94,7 +94,7 @@ TEST(SeekCache, AnyTimeInAnyOrderGivesTheStateOfPlayingStraightThere) {
         }
     } release;
     ASSERT_NO_FATAL_FAILURE(startBuiltInShow());
-    scene.currentScene = 2;
+    selectScene(2);
     startSeekCache();
     const uint32_t startTick = seekCache.startTick;
 

@@ -5,19 +5,19 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "app/engine_reset.h"
 #include "app/playback.h"
 #include "app/shell.h"
+#include "app/short_soundtrack.h"
 #include "app/soundtrack.h"
 #include "platform/audio.h"
+#include "platform/build_folder.h"
 #include "platform/os.h"
-#include "player/short_soundtrack.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
 
 namespace {
 
@@ -44,6 +44,7 @@ TEST(SoundtrackSync, DecisionTable) {
         {"lost behind: the soundtrack moves", false, -2500.0, 16.0, SyncAction::MoveSoundtrack, 0.0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SyncState state{c.correcting};
         const SyncStep got = syncStep(state, c.driftMs, c.elapsedMs);
         EXPECT_EQ(got.action, c.action) << c.what;
@@ -100,6 +101,7 @@ TEST(SoundtrackSync, APassStaysWithinTheThresholdOnlyWhereTheDeviceDrifts) {
     // Slow and fast devices (the dummy device runs up to 3% slow under load) stay within the start
     // threshold plus one frame's slew, with the show's time always moving forward.
     for (double rate : {0.97, 0.992, 1.01}) {
+        SCOPED_TRACE(rate);
         const PassFigures drifting = simulatePass(rate, 23.0);
         EXPECT_LT(drifting.worstDriftMs, SYNC_START_MS + 30.0) << rate;
         EXPECT_GT(drifting.slewedFrames, 0) << rate;
@@ -117,9 +119,8 @@ TEST(SoundtrackSync, APassStaysWithinTheThresholdOnlyWhereTheDeviceDrifts) {
 class SoundtrackPosition : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-        soundtrack = std::filesystem::path(dir ? dir : ".") / "vortelle.ogg";
-        if (!std::filesystem::exists(soundtrack)) GTEST_SKIP() << "the soundtrack has not been built";
+        ASSERT_TRUE(build_folder::has("vortelle.ogg"));
+        soundtrack = build_folder::file("vortelle.ogg");
         if (!audio::init(44100)) GTEST_SKIP() << "no audio device";
     }
     void TearDown() override { audio::shutdown(); }
@@ -177,7 +178,7 @@ class ShortSoundtrack : public ::testing::Test {
 protected:
     void SetUp() override {
         file = short_soundtrack::path();
-        if (file.empty()) GTEST_SKIP() << "no synth to render a short soundtrack with";
+        ASSERT_FALSE(file.empty()) << "no short soundtrack";
         resetEngine(gfx::Backend::Null);
         setPlaybackOptions(PlaybackOptions{});
         ::testing::internal::CaptureStderr();

@@ -216,9 +216,11 @@ TEST(ModifierKindNames, EveryCodeHasOneUniqueNameThatFindsItBack) {
 
 TEST(ModifierKindNames, UnusedParametersKeepTheirPlainNames) {
     static const char* const PLAIN[] = {"param0", "param1", "param2", "param3", "param4"};
-    for (const ModifierKindInfo& info : MODIFIER_KINDS)
+    for (const ModifierKindInfo& info : MODIFIER_KINDS) {
+        SCOPED_TRACE(info.name);
         for (int p = 0; p < MODIFIER_PARAM_COUNT; ++p)
             EXPECT_EQ(std::string(info.params[p]) == PLAIN[p], !(info.usedParams & (1 << p))) << info.name << " " << p;
+    }
 }
 
 }  // namespace

@@ -2,33 +2,24 @@
 // names that look like options, a full disk, no display. Each run is the real program in a child
 // process with its own environment.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path player() {
-    const char* dir = std::getenv("VORTELLE_BUILD_DIR");
-    return fs::absolute(fs::path(dir ? dir : ".") / "vortelle");
-}
 
 // A fresh, empty folder per test.
 fs::path freshDir(const std::string& name) {
@@ -39,81 +30,13 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Outcome {
-    int exitCode = -1;  // -1 when the player did not exit by itself
-    std::string output;
-};
-
-struct Launch {
-    std::vector<std::string> args;
-    fs::path cwd;
-    std::vector<std::pair<std::string, std::string>> env;  // an empty value unsets the variable
-    const char* signalWhenSeen = nullptr;                  // send `signal` once the output holds this
-    int signalAfterMs = -1;                                // or this long after the start
-    int signal = 0;
-    rlim_t fileSizeLimit = RLIM_INFINITY;                  // the most bytes the player may write to a file
-};
-
-// Runs the player to its end (killing it after a minute), stdout and stderr into one file.
-Outcome runPlayer(const Launch& l) {
-    const fs::path log = l.cwd / "player.log";
-    const std::string exe = player().string();  // before the child changes directory
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(l.cwd.c_str()) != 0) {
-            std::perror("chdir");
-            _exit(127);
-        }
-        for (const auto& [name, value] : l.env) value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
-        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
-        // A write past the limit then fails with EFBIG, as on a full disk, instead of a signal.
-        const rlimit limit{l.fileSizeLimit, l.fileSizeLimit};
-        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        std::perror(argv[0]);
-        _exit(127);
-    }
-    Outcome run;
-    bool signalled = false;
-    const auto started = std::chrono::steady_clock::now();
-    const auto deadline = started + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.output = readFile(log);
-            return run;
-        }
-        const bool seen = l.signalWhenSeen && readFile(log).find(l.signalWhenSeen) != std::string::npos;
-        const bool due = l.signalAfterMs >= 0 && std::chrono::steady_clock::now() > started + std::chrono::milliseconds(l.signalAfterMs);
-        if (!signalled && (seen || due)) {
-            kill(pid, l.signal);
-            signalled = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = readFile(log);
-    return run;
-}
-
-// Files in `dir` and the directories under it other than the log and a fake encoder: what a run
-// left behind. Directories and pipes are not counted: the test makes some, and a frames directory
-// may stay.
+// Files in `dir` and the directories under it other than a fake encoder: what a run left behind.
+// Directories and pipes are not counted: the test makes some, and a frames directory may stay.
 std::vector<std::string> leftBehind(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         const fs::path name = fs::relative(e.path(), dir);
-        if (name == "player.log" || *name.begin() == "bin" || !e.is_regular_file()) continue;
+        if (*name.begin() == "bin" || !e.is_regular_file()) continue;
         names.push_back(name.string());
     }
     return names;
@@ -131,9 +54,9 @@ const fs::path& slowStartShow() {
                    << "  BlurHor passes=255 bias=1\n  BlurHor passes=255 bias=2\n  BlurUp passes=255 bias=3\nend\n";
         source << "scene s0\nend\nscene s1\nend\nscene main\nend\nat bar 0\n  SetScn scene=main\nend\n";
         source.close();
-        const std::string command = "'" + (player().parent_path() / "showc").string() + "' build '" +
-                                    (dir / "main.show").string() + "' -o '" + (dir / "tables").string() + "' 2>/dev/null";
-        return std::system(command.c_str()) == 0 ? dir / "tables" : fs::path();
+        const run_program::Outcome built =
+            run_program::run({"showc", {"build", (dir / "main.show").string(), "-o", (dir / "tables").string()}});
+        return built.exitCode == 0 ? dir / "tables" : fs::path();
     }();
     return tables;
 }
@@ -163,16 +86,17 @@ struct InterruptedRun {
 // everything; each must exit with its code and message and leave no file behind.
 void expectInterruptedRuns(const std::vector<InterruptedRun>& cases) {
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path dir = freshDir(std::string("interrupt-") + c.name);
         ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-        Launch l{c.args, dir, {HEADLESS[0], HEADLESS[1]}};
+        run_program::Run l{"vortelle", c.args, dir, {HEADLESS[0], HEADLESS[1]}};
         l.env.push_back(fakeEncoder(dir, "cat > /dev/null"));
         l.signalWhenSeen = c.signalWhenSeen;
         l.signalAfterMs = c.signalAfterMs;
         l.signal = c.signal;
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output();
+        EXPECT_NE(run.output().find(c.message), std::string::npos) << c.name << ": " << run.output();
         EXPECT_TRUE(leftBehind(dir).empty()) << c.name << ": " << leftBehind(dir).front();
     }
 }
@@ -223,14 +147,15 @@ TEST(PlayerSafety, AFailingEncoderLeavesNoFileAndSaysWhy) {
         {"fails", "cat > /dev/null; exit 1", "ffmpeg failed finishing the video (exit code 1)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path dir = freshDir(std::string("encoder-") + c.name);
-        Launch l{{"--video", "show.mp4", "--size", "64x48", "--fps", "10", "--from", "0", "--to", "2"},
+        run_program::Run l{"vortelle", {"--video", "show.mp4", "--size", "64x48", "--fps", "10", "--from", "0", "--to", "2"},
                  dir, {HEADLESS[0], HEADLESS[1]}};
         l.env.push_back(fakeEncoder(dir, c.script));
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find("show.mp4 is not written"), std::string::npos) << run.output;
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output();
+        EXPECT_NE(run.output().find(c.message), std::string::npos) << c.name << ": " << run.output();
+        EXPECT_NE(run.output().find("show.mp4 is not written"), std::string::npos) << run.output();
         EXPECT_TRUE(leftBehind(dir).empty()) << c.name << ": " << leftBehind(dir).front();
     }
 }
@@ -239,9 +164,10 @@ TEST(PlayerSafety, AFailingEncoderLeavesNoFileAndSaysWhy) {
 TEST(PlayerSafety, VideoNamesThatLookLikeOptionsAreFiles) {
     const fs::path dir = freshDir("names");
     for (const char* name : {"-y.mp4", "clip:1.mp4", "-version.mkv"}) {
-        const Outcome run = runPlayer({{"--video", name, "--size", "64x48", "--fps", "10", "--from", "0", "--to", "0.3"},
+        SCOPED_TRACE(name);
+        const run_program::Outcome run = run_program::run({"vortelle", {"--video", name, "--size", "64x48", "--fps", "10", "--from", "0", "--to", "0.3"},
                                    dir, {HEADLESS[0], HEADLESS[1]}});
-        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.output;
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.output();
         EXPECT_GT(fs::exists(dir / name) ? fs::file_size(dir / name) : 0u, 1000u) << name;
     }
     std::vector<std::string> files = leftBehind(dir);
@@ -273,11 +199,12 @@ TEST(PlayerSafety, OutputThatCannotBeWrittenFails) {
         {{"--contact-sheet", "s.png", "--size", "8192x8192", "--cols", "256"}, 2, "give a smaller --size"},
     };
     for (const auto& c : cases) {
-        Launch l{c.args, dir, {HEADLESS[0], HEADLESS[1]}};
+        SCOPED_TRACE(c.message);
+        run_program::Run l{"vortelle", c.args, dir, {HEADLESS[0], HEADLESS[1]}};
         l.fileSizeLimit = c.fileSizeLimit;
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1] << ": " << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1] << ": " << run.output();
+        EXPECT_NE(run.output().find(c.message), std::string::npos) << run.output();
     }
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
     EXPECT_EQ(leftBehind(dir), std::vector<std::string>{"file.txt"});
@@ -299,6 +226,7 @@ TEST(PlayerSafety, ARangeStopsAtTheFrameItCannotWrite) {
         {"blocked-term", true, SIGTERM, 143, "interrupted; frames 0 to 1 are in frames"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path dir = freshDir(std::string("range-") + c.name);
         fs::create_directories(dir / "frames");
         const fs::path blocker = dir / "frames" / "frame000002.png";
@@ -306,14 +234,14 @@ TEST(PlayerSafety, ARangeStopsAtTheFrameItCannotWrite) {
             ASSERT_EQ(mkfifo(blocker.c_str(), 0600), 0);
         else
             fs::create_directories(blocker);
-        Launch l{{"--render", "frames", "--from", "0", "--to", "0.2", "--fps", "20", "--size", "64x48"},
+        run_program::Run l{"vortelle", {"--render", "frames", "--from", "0", "--to", "0.2", "--fps", "20", "--size", "64x48"},
                  dir, {HEADLESS[0], HEADLESS[1]}};
         // Every frame is drawn and handed over while the worker waits on the pipe with frame 2.
         l.signalWhenSeen = c.signal ? "rendered frame 4 of 0-4" : nullptr;
         l.signal = c.signal;
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output();
+        EXPECT_NE(run.output().find(c.message), std::string::npos) << c.name << ": " << run.output();
         std::vector<std::string> files = leftBehind(dir);
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, (std::vector<std::string>{"frames/frame000000.png", "frames/frame000001.png"})) << c.name;
@@ -323,20 +251,21 @@ TEST(PlayerSafety, ARangeStopsAtTheFrameItCannotWrite) {
 // Ctrl-C and SIGTERM end playback as closing its window does.
 TEST(PlayerSafety, SignalsEndPlaybackCleanly) {
     for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
         const fs::path dir = freshDir("playback" + std::to_string(signal));
-        Launch l{{"--size", "160x120", "--windowed", "--stats"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        run_program::Run l{"vortelle", {"--size", "160x120", "--windowed", "--stats"}, dir, {HEADLESS[0], HEADLESS[1]}};
         l.signalWhenSeen = "stats:";
         l.signal = signal;
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output;
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output();
         // The show's first second draws: the frame figures follow the line's other fields.
         const std::regex figures(
             "stats: [0-9.]+ frames/s, .*; per frame: director [0-9.]+ ms, meshes [0-9.]+ ms, drawing [0-9.]+ ms, "
             "[1-9][0-9]* vertices, [1-9][0-9]* triangles, [1-9][0-9]* draw calls\n");
-        EXPECT_TRUE(std::regex_search(run.output, figures)) << run.output;
+        EXPECT_TRUE(std::regex_search(run.output(), figures)) << run.output();
         // Before them, once: the time the start took.
         const std::regex firstFrame("(^|\n)start: first frame [0-9]+ ms after the program started\n");
-        EXPECT_TRUE(std::regex_search(run.output.substr(0, run.output.find("stats:")), firstFrame)) << run.output;
+        EXPECT_TRUE(std::regex_search(run.output().substr(0, run.output().find("stats:")), firstFrame)) << run.output();
     }
 }
 
@@ -353,27 +282,28 @@ TEST(PlayerSafety, AnUnreadableSoundtrackLeavesTheShowSilent) {
         {"endless", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "(vortelle.ogg is not a regular file)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path dir = freshDir(std::string("soundtrack-") + c.name);
         c.make(dir / "vortelle.ogg");
-        Launch l{{"--size", "160x120", "--windowed"}, dir, {HEADLESS[0], HEADLESS[1]}};
+        run_program::Run l{"vortelle", {"--size", "160x120", "--windowed"}, dir, {HEADLESS[0], HEADLESS[1]}};
         l.signalWhenSeen = "the show runs without sound";
         l.signal = SIGINT;
-        const Outcome run = runPlayer(l);
-        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find(std::string("vortelle: cannot open the soundtrack ") + c.message +
+        const run_program::Outcome run = run_program::run(l);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output();
+        EXPECT_NE(run.output().find(std::string("vortelle: cannot open the soundtrack ") + c.message +
                                   "; the show runs without sound"),
                   std::string::npos)
-            << c.name << ": " << run.output;
+            << c.name << ": " << run.output();
     }
 }
 
 TEST(PlayerSafety, WithoutADisplayThePlayerSaysSoAndStops) {
     const fs::path dir = freshDir("nodisplay");
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--windowed", "--size", "160x120"}}) {
-        const Outcome run = runPlayer(
-            {args, dir, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}});
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_NE(run.output.find("no display available; use --render or --video"), std::string::npos) << run.output;
+        const run_program::Outcome run = run_program::run(
+            {"vortelle", args, dir, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}}});
+        EXPECT_EQ(run.exitCode, 1) << run.output();
+        EXPECT_NE(run.output().find("no display available; use --render or --video"), std::string::npos) << run.output();
     }
 }
 

@@ -65,6 +65,7 @@ TEST_P(TextureContentsTest, ANewTextureHoldsZeros) {
 TEST_P(TextureContentsTest, UpdatesAreReadBackAsGivenNeverFromAnOlderCopy) {
     const gfx::Texture t = gfx::createTexture(SIDE, false);
     for (int seed : {1, 2}) {
+        SCOPED_TRACE(seed);
         const std::vector<uint8_t> pixels = pattern(seed);
         gfx::updateTexture(t, pixels.data());
         // Read twice: the second lock must not see anything but what the first saw.

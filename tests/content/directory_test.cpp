@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/shell.h"
-#include "content/show_loader.h"
-#include "scene/camera.h"
-#include "render/device.h"
 #include "content/content_loader.h"
+#include "content/show_loader.h"
+#include "platform/run_program.h"
+#include "render/device.h"
+#include "scene/camera.h"
 #include "scene/scene_tables.h"
 #include "sequence/timeline.h"
 #include "show_builder.h"
@@ -84,24 +84,15 @@ TEST_F(ShowDirectoryTest, MissingOrMalformedTableLeavesTheShowAlone) {
 }
 
 TEST_F(ShowDirectoryTest, PlayerRefusesAMalformedShowWithExitCodeTwo) {
-    const char* buildDir = std::getenv("VORTELLE_BUILD_DIR");
-    const fs::path player = fs::path(buildDir ? buildDir : ".") / "vortelle";
-    if (!fs::exists(player)) GTEST_SKIP() << "no player at " << player;
+    ASSERT_TRUE(build_folder::has("vortelle"));
     std::vector<uint8_t> scenes = show.scenes;
     scenes[0] = 65;
     writeFile(dir / "scenes.bin", scenes);
-    const fs::path out = dir / "stderr.txt";
-    const std::string command = player.string() + " --show " + dir.string() + " --render " +
-                                (dir / "x.png").string() + " --time 0 2> " + out.string();
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    FILE* f = std::fopen(out.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char text[256] = {};
-    std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    EXPECT_STREQ(text, "vortelle: scenes.bin offset 0: expected a scene count of at most 64, found 65\n");
+    const run_program::Outcome run =
+        run_program::run({"vortelle", {"--show", dir.string(), "--render", (dir / "x.png").string(), "--time", "0"}});
+    EXPECT_EQ(run.exitCode, 2);
+    const std::string& text = run.err;
+    EXPECT_EQ(text, "vortelle: scenes.bin offset 0: expected a scene count of at most 64, found 65\n");
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 

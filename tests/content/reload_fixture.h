@@ -25,7 +25,7 @@
 #include "sequence/slides.h"
 #include "sequence/start_copies.h"
 #include "sequence/timeline.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 #include "texgen/texture_stage.h"
 
 using Sources = std::map<std::string, std::string>;

@@ -13,7 +13,7 @@
 #include "content/showlang/show_compiler.h"
 #include "render/frame.h"
 #include "content/content_loader.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void play(const ShowTables& tables) {
     ASSERT_TRUE(initDevice(0, shell.displaySettings));
     loadContent();
     showStart();
-    scene.currentScene = 2;
+    selectScene(2);
     for (uint32_t k = 0; k < 8; ++k) {
         os::advanceVirtualClock(k * 2000);  // two seconds a frame: every event of the show comes due
         renderFrame();

@@ -90,8 +90,10 @@ TEST_P(FfpTest, DirectionalLightGivesAmbientPlusDiffuseEverywhere) {
     gfx::lightEnable(0, true);
     draw(screenQuad(0xFFFFFFFF));
     const double ga = 64.0 / 255.0;
-    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{32, 24}, std::pair{62, 46}})
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{32, 24}, std::pair{62, 46}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         expectNear(at(x, y), 0.1 * (ga + 0.2) + 0.5, 0.2 * (ga + 0.2) + 0.25, 0.3 * (ga + 0.2));
+    }
 }
 
 TEST_P(FfpTest, PointLightAttenuatesAndSpecularUsesALocalViewer) {
@@ -135,6 +137,7 @@ TEST_P(FfpTest, BlendOperations) {
         {gfx::BLENDOP_MAX, gfx::BLEND_ONE, gfx::BLEND_ONE, 0.6, 0.4, 1.0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("blend op " + std::to_string(c.op));
         gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, 0);
         gfx::setRenderState(gfx::RS_ZENABLE, 0);
         draw(screenQuad(0xFF996633));  // 0.6, 0.4, 0.2
@@ -179,6 +182,7 @@ TEST_P(FfpTest, TextureStagesModulateAddAndSubtract) {
         {gfx::TOP_SUBTRACT, 0.5, 128.0 / 255 - 0.5 < 0 ? 0 : 128.0 / 255 - 0.5, 0.0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("stage op " + std::to_string(c.op));
         gfx::setTextureStageState(0, gfx::TSS_COLOROP, c.op);
         gfx::setTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
         gfx::setTextureStageState(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
@@ -199,6 +203,7 @@ TEST_P(FfpTest, CullModesAndTheUnnamedValueSixteen) {
         bool drawn;
     } cases[] = {{gfx::CULL_CCW, true}, {gfx::CULL_CW, false}, {gfx::CULL_NONE, true}, {16, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("cull " + std::to_string(c.cull));
         gfx::clear(gfx::CLEAR_TARGET, 0xFF000000, 1.0f, 0);
         gfx::setRenderState(gfx::RS_CULLMODE, c.cull);
         draw(clockwise);

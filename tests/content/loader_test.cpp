@@ -50,6 +50,7 @@ TEST_F(LoaderTest, ByteColumnsTakeTheLowByte) {
     showTables = makeShow({{a, b}});
     loadSceneStream();
     for (const auto& [column, field] : columns) {
+        SCOPED_TRACE(column);
         EXPECT_EQ(object(0, 0).*field, column) << "column " << column;
         EXPECT_EQ(object(0, 1).*field, 100 + column) << "column " << column;
     }

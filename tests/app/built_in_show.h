@@ -10,7 +10,7 @@
 #include "content/showlang/show_compiler.h"
 #include "render/device.h"
 #include "sequence/director.h"
-#include "support/engine_reset.h"
+#include "app/engine_reset.h"
 
 inline const std::string BUILT_IN_MAIN = std::string(VORTELLE_SOURCE_DIR) + "/content/show/main.show";
 
