@@ -81,7 +81,7 @@ void restartShow() {
     // at its first sample.
     showStart();
     enableDirector(true);
-    selectScene(2);
+    selectScene(SHOW_START_SCENE);
     playSoundtrackFrom(0.0);
     sync.state = SyncState{};
 }

@@ -29,7 +29,7 @@ void startClock() {
     readHeightMaps();
     showStart();
     enableDirector(true);
-    selectScene(2);
+    selectScene(SHOW_START_SCENE);
     enableFrames();
 }
 

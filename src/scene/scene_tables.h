@@ -148,6 +148,8 @@ inline ModifierList& currentModifiers() {
     return scene.modifiers[objectIndex(scene.currentScene, scene.objectCursor[scene.currentScene])];
 }
 inline void selectObject(uint8_t object) { scene.objectCursor[scene.currentScene] = object; }
+// The scene the show opens on: the player, the authoring mode and the show check start from it.
+constexpr uint8_t SHOW_START_SCENE = 2;
 // Makes `sceneIndex` the scene the per-object operations act on.
 inline void selectScene(uint8_t sceneIndex) { scene.currentScene = sceneIndex; }
 

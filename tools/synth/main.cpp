@@ -38,7 +38,31 @@ constexpr const char* usage =
     "--free-tempo renders a song whose tempo is not the show's. The song language: docs/song-language.md\n";
 
 const std::vector<std::string> commands{"render", "figures"};
-const std::vector<std::string> options{"-o", "--wav", "--free-tempo", "--help"};
+
+// The options after the song: each either names a file (render's outputs) or is a switch.
+struct OptionRow {
+    const char* name;
+    std::string Options::*file;  // null for a switch
+    bool Options::*flag;         // null for a file
+};
+const OptionRow OPTIONS[] = {
+    {"-o", &Options::out, nullptr},
+    {"--wav", &Options::wav, nullptr},
+    {"--free-tempo", nullptr, &Options::freeTempo},
+    {"--help", nullptr, &Options::help},
+};
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : OPTIONS)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : OPTIONS) names.emplace_back(row.name);
+    return names;
+}
 
 // Empty when the arguments make a run (or ask for help); else what is wrong with them.
 std::string parseArgs(const std::vector<std::string>& args, Options& o) {
@@ -52,15 +76,15 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
     o.song = args[1];
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--free-tempo") {
-            o.freeTempo = true;
-        } else if (a == "-o" || a == "--wav") {
-            if (o.command == "figures") return "figures writes no file; " + a + " is for render";
-            if (i + 1 >= args.size()) return a + " needs a file name";
-            (a == "-o" ? o.out : o.wav) = args[++i];
-        } else {
-            return "unknown option '" + a + "'" + suggest::didYouMean(a, options);
+        const OptionRow* row = findOption(a);
+        if (!row) return "unknown option '" + a + "'" + suggest::didYouMean(a, optionNames());
+        if (row->flag) {
+            o.*row->flag = true;
+            continue;
         }
+        if (o.command == "figures") return "figures writes no file; " + a + " is for render";
+        if (i + 1 >= args.size()) return a + " needs a file name";
+        o.*row->file = args[++i];
     }
     if (o.command == "render" && o.out.empty()) return "render needs -o OUT.ogg or -o OUT.wav";
     return {};

@@ -27,10 +27,10 @@ void keepMessages(const std::vector<showlang::Diagnostic>& diagnostics) {
     for (const showlang::Diagnostic& d : diagnostics) editSource.messages.push_back(showlang::formatDiagnostic(d));
 }
 
-// After new tables are in: the show opens on scene 2 as the player's does, seeks from its new start,
+// After new tables are in: the show opens on its start scene as the player's does, seeks from its new start,
 // and shows the time it showed before.
 void afterApplied(const Clock::time_point start) {
-    selectScene(2);
+    selectScene(SHOW_START_SCENE);
     startSeekCache();  // filled again as the show is played or scrubbed: a save must show at once
     directorRestarted();
     syncDirectorToClock();
@@ -62,7 +62,7 @@ bool openEditSource(const std::string& path) {
 void startEditShow() {
     // The same tables again: nothing is painted, and every source the show reads is watched from now.
     reloadShowSource(editSource.path);
-    selectScene(2);
+    selectScene(SHOW_START_SCENE);
     startSeekCache();
     // One pass to the end fills the seek cache (under half a second for the built-in show), so that
     // from the first scrub on every time is a snapshot and a few frames away.

@@ -8,6 +8,7 @@
 #include "content/showlang/show_names.h"
 #include "content/showlang/show_warnings.h"
 #include "content/tempo.h"
+#include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/paths.h"
 #include "sequence/timeline.h"
@@ -18,7 +19,6 @@ namespace showlang {
 
 namespace {
 
-constexpr uint8_t START_SCENE = 2;  // the scene the show opens on
 
 class Checker {
 public:
@@ -187,7 +187,7 @@ private:
     }
 
     void warnHiddenScenes() {
-        std::set<int> shown{START_SCENE};
+        std::set<int> shown{SHOW_START_SCENE};
         for (const Event& e : show_.events)
             for (int i = 0; i < e.commandCount; ++i)
                 if (e.commands[i].kind == CMD_SET_SCN) shown.insert(e.commands[i].ops[0]);
