@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "scene/scene_tables.h"
+
 constexpr int MODIFIER_KIND_COUNT = 68;  // kinds 0-67 have an effect; 68-255 do nothing
-constexpr int MODIFIER_PARAM_COUNT = 5;
 
 struct ModifierKindInfo {
     const char* name;

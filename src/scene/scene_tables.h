@@ -65,6 +65,7 @@ struct ObjectRecord {
     uint8_t linkMode;  // 0 none, 1 link, 2 link with the point shifted by this object's position
 };
 
+constexpr int MODIFIER_PARAM_COUNT = 5;  // param0 ... param4
 struct Modifier {
     int16_t param0, param1, param2, param3, param4;
     uint8_t kind;

@@ -46,7 +46,7 @@ private:
     }
 
     void checkCounts() {
-        if (show_.scenes.size() > MAX_SCENES) diags_.error(show_.scenes[MAX_SCENES].where, "more than 64 scenes");
+        if (show_.scenes.size() > SCENE_COUNT) diags_.error(show_.scenes[SCENE_COUNT].where, "more than 64 scenes");
         if (show_.materials.size() > STORED_MATERIALS) diags_.error(show_.materials.back().where, "more than 255 materials");
         if (show_.presets.size() > STORED_PRESETS) diags_.error(show_.presets.back().where, "more than 254 camera presets");
         if (show_.events.size() > MAX_EVENTS) diags_.error(show_.events.back().where, "more than 255 events");
@@ -61,7 +61,7 @@ private:
     void checkObject(const Scene& s, const Object& o) {
         const ShapeTraits shape = shapeTraits(o.shape);
         if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than 255 objects in scene '" + s.name + "'");
-        if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than 64 modifiers on " + objectLabel(s, o));
+        if (o.modifiers.size() > MODIFIER_SLOTS) diags_.error(o.where, "more than 64 modifiers on " + objectLabel(s, o));
         const int points = o.segU * o.segV;
         if (shape.box && points > BOX_GRID_CELL_LIMIT)
             diags_.error(o.where, "a box grid of " + std::to_string(points) + " cells does not fit the vertex array "
@@ -75,7 +75,7 @@ private:
                                       std::to_string(s.objects.size()) + ")");
         if (shape.texIdxIsSlot) useSlot(o.texIdx, o.where);
         if (shape.heightMapped) checkHeightTexture(s, o);
-        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
+        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= SCENE_COUNT))
             diags_.warn(o.where, "view " + objectLabel(s, o) + " names scene " + std::to_string(o.pos[0]) +
                                      ", which is outside 0-63: it adds no view");
         if (o.shape == SHAPE_GRAB_FRAME) {
@@ -131,7 +131,7 @@ private:
             if (TEX_OPS[ins.opcode].text && ins.text.size() > TEX_MAX_TEXT_CHARS)
                 diags_.error(ins.where, "a TxtOut text longer than 35 characters");
             if (ins.opcode == TEX_OP_RNDSCN) {
-                if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-63");
+                if (ins.operands[0] >= SCENE_COUNT) diags_.error(ins.where, "RndScn names a scene outside 0-63");
                 if (side > 1024) diags_.error(ins.where, "RndScn captures at most 1024 x 1024 pixels");
             }
         }
@@ -152,7 +152,7 @@ private:
             for (int k = 0; k < info.operandCount; ++k) {
                 std::string name = info.operands[k];
                 bool scene = name == "scene" || (name.size() > 5 && name.compare(name.size() - 5, 5, "Scene") == 0);
-                if (scene && c.ops[k] >= MAX_SCENES)
+                if (scene && c.ops[k] >= SCENE_COUNT)
                     diags_.error(c.where, std::string(info.name) + " names scene " + std::to_string(c.ops[k]) +
                                               ", outside 0-63");
             }
@@ -196,7 +196,7 @@ private:
         for (int s : shown)
             if (s < static_cast<int>(show_.scenes.size()))
                 for (const Object& o : show_.scenes[s].objects)
-                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
+                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < SCENE_COUNT) drawn.insert(o.pos[0]);
         for (size_t s = 0; s < show_.scenes.size(); ++s)
             if (!drawn.count(static_cast<int>(s)))
                 diags_.warn(show_.scenes[s].where, "scene '" + show_.scenes[s].name +

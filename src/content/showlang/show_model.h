@@ -20,7 +20,7 @@ struct SrcPos {
 };
 
 struct Modifier {
-    std::array<int16_t, MODIFIER_PARAMS> param{};
+    std::array<int16_t, MODIFIER_PARAM_COUNT> param{};
     uint8_t kind = 0;
     SrcPos where;
 };
