@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
 constexpr double QUARTER_TURN = 90 * DEG;
 
 MeshEval& E = meshEval;
@@ -308,7 +307,7 @@ void prepareTurn(ModifierPass& m) {
     m.turnCos = std::cos(m.a * QUARTER_TURN);
     m.turnSin = std::sin(m.a * QUARTER_TURN);
 }
-void prepareRate(ModifierPass& m) { m.rate = m.r * DEG * 1.40625; }
+void prepareRate(ModifierPass& m) { m.rate = m.r * DEG * DEGREES_PER_ANGLE_STEP; }
 
 // Row helpers: {effect, mask-exempt, needs the distance, changes only the pass, constants}.
 constexpr ModifierKindOp deform(ModifierEffect run, ModifierEffect prepare = nullptr) {

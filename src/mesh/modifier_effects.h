@@ -23,14 +23,14 @@ struct ModifierPass {
     int index;
     const ObjectRecord* object;  // the current object (sizes, shape, position)
     int raw[MODIFIER_PARAM_COUNT];    // M0-M4, the stored integers
-    double w[MODIFIER_PARAM_COUNT];   // working values: stored / 64, animated
+    double w[MODIFIER_PARAM_COUNT];   // working values: stored / STORED_UNITS_PER_WORLD_UNIT, animated
     double qx, qy, qz, r, a;          // centre, radius, amount (w0-w4)
     double dx, dy, dz;                // point minus centre
     double dist;                      // |d|, for kinds flagged needsDistance
     bool inside;                      // |r| > dist
     // Constants of the entry, set by its kind's prepare from the working values.
     double turnCos, turnSin;          // of the turn a * 90 degrees
-    double rate;                      // r in radians per 1/256 turn (r * DEG * 1.40625)
+    double rate;                      // r in radians per 1/256 turn (r * DEG * DEGREES_PER_ANGLE_STEP)
 };
 
 using ModifierEffect = void (*)(ModifierPass&);

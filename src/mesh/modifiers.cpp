@@ -15,7 +15,6 @@ void resetModifierClock() { modifierClock = ModifierClock{}; }
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
 constexpr double SAW_SCALE = 1.0 / (1 << 21);  // 2^-21
 
 // Low 16 bits of the phase truncated toward zero; phases beyond 64-bit range count as 0.
@@ -28,16 +27,17 @@ double sawPosition(double phase) {
 // it is computed once per animator change instead of for every entry.
 double animationDelta(const ModifierPass& m, int i) {
     const double phase = modifierClock.animPhase;
+    // The sine waves' angle in radians: the offset in angle steps, the phase in 256ths of a radian.
+    const double angle = DEG * m.offset[i] * DEGREES_PER_ANGLE_STEP + phase * m.speed[i] / 256;
     switch (m.wave) {
-    case Wave::Sine:
-        return std::sin(DEG * m.offset[i] * 1.40625 + phase * m.speed[i] / 256) * m.amplitude[i] / 64;
-    case Wave::AbsSine:
-        return std::fabs(std::sin(DEG * m.offset[i] * 1.40625 + phase * m.speed[i] / 256) / 64) * m.amplitude[i];
+    case Wave::Sine: return std::sin(angle) * m.amplitude[i] / STORED_UNITS_PER_WORLD_UNIT;
+    case Wave::AbsSine: return std::fabs(std::sin(angle) / STORED_UNITS_PER_WORLD_UNIT) * m.amplitude[i];
     case Wave::Sawtooth: {
-        // The offset moves the position part a whole 256 per unit, the radius and amount parts 1.40625.
-        const double k = i < 3 ? 256 : 1.40625;
+        // The offset moves the position parts (0-2) by 256 a unit, the radius and amount parts by
+        // DEGREES_PER_ANGLE_STEP a unit.
+        const double k = i < 3 ? 256 : DEGREES_PER_ANGLE_STEP;
         const double u = sawPosition(phase * m.speed[i] * 64 + m.offset[i] * k);
-        return u * m.amplitude[i] * SAW_SCALE - m.amplitude[i] / 64;
+        return u * m.amplitude[i] * SAW_SCALE - m.amplitude[i] / STORED_UNITS_PER_WORLD_UNIT;
     }
     }
     return 0;
@@ -90,7 +90,7 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     m.raw[2] = e.param2;
     m.raw[3] = e.param3;
     m.raw[4] = e.param4;
-    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] = m.raw[i] / 64.0;
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] = m.raw[i] / STORED_UNITS_PER_WORLD_UNIT;
     if (m.animated) {
         if (!m.deltasValid) {
             computeDeltas(m);
@@ -107,9 +107,9 @@ void workingValues(ModifierPass& m, const Modifier& e) {
 }
 
 void shiftPoint(const ObjectRecord& by, double sign) {
-    meshEval.evalX += sign * (by.posX / 64.0);
-    meshEval.evalY += sign * (by.posY / 64.0);
-    meshEval.evalZ += sign * (by.posZ / 64.0);
+    meshEval.evalX += sign * (by.posX / STORED_UNITS_PER_WORLD_UNIT);
+    meshEval.evalY += sign * (by.posY / STORED_UNITS_PER_WORLD_UNIT);
+    meshEval.evalZ += sign * (by.posZ / STORED_UNITS_PER_WORLD_UNIT);
 }
 
 // A point switched off in the mask (the byte of the current grid point) is reached only by the mask kinds.

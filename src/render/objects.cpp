@@ -47,8 +47,9 @@ void makeDirectionalLight(gfx::Light& light, const ObjectRecord& o, const Materi
     lightColoursFromMaterial(light, m);
     meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
     applyModifiers();
-    const Vec3d v = cameraTransform(meshEval.evalX - o.posX / 64.0, meshEval.evalY - o.posY / 64.0,
-                                    meshEval.evalZ - o.posZ / 64.0);
+    const Vec3d v = cameraTransform(meshEval.evalX - o.posX / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalY - o.posY / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalZ - o.posZ / STORED_UNITS_PER_WORLD_UNIT);
     light.direction = toFloats(v, camera.cameraState.scale);
 }
 
@@ -58,11 +59,11 @@ void makePointLight(gfx::Light& light, const ObjectRecord& o, const MaterialReco
     meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
     applyModifiers();
     const CameraState& c = camera.cameraState;
-    const Vec3d v = cameraTransform(meshEval.evalX + (o.posX - c.targetX) / 64.0,
-                                    meshEval.evalY + (o.posY - c.targetY) / 64.0,
-                                    meshEval.evalZ + (o.posZ - c.targetZ) / 64.0);
+    const Vec3d v = cameraTransform(meshEval.evalX + (o.posX - c.targetX) / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalY + (o.posY - c.targetY) / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalZ + (o.posZ - c.targetZ) / STORED_UNITS_PER_WORLD_UNIT);
     light.position = toFloats(v, c.scale);
-    light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / 64.0);
+    light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / STORED_UNITS_PER_WORLD_UNIT);
 }
 
 void setMaterialOf(const ObjectRecord& o) {
@@ -261,8 +262,8 @@ void setupLights() {
         const ObjectRecord& o = currentObject();
         gfx::Light& light = objectDraw.lightTable[n];
         light.attenuation0 = 0;
-        light.attenuation1 = static_cast<float>(o.sizeY / 64.0);
-        light.attenuation2 = static_cast<float>(o.sizeZ / 64.0);
+        light.attenuation1 = static_cast<float>(o.sizeY / STORED_UNITS_PER_WORLD_UNIT);
+        light.attenuation2 = static_cast<float>(o.sizeZ / STORED_UNITS_PER_WORLD_UNIT);
         light.falloff = 1.0f;
         if (shapeTraits(o.shape).kind != ShapeKind::Light) continue;
         if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, scene.materials[o.matIdx]);

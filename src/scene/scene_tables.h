@@ -5,12 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "scene/units.h"
+
 constexpr int SCENE_COUNT = 64;
 constexpr int OBJECT_SLOTS = 256;
 constexpr int MAX_OBJECTS = 255;      // objectCount is a byte
 constexpr int MODIFIER_SLOTS = 64;
 constexpr int MATERIAL_COUNT = 256;
-constexpr int STORED_UNITS_PER_WORLD_UNIT = 64;
 
 // Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator.
 enum ShapeCode : uint8_t {
@@ -50,7 +51,7 @@ enum ShapeCode : uint8_t {
 };
 // What each code is and how it is treated: scene/shape_traits.h.
 
-// One object slot. Positions and sizes in stored units (64 to a world unit).
+// One object slot. Positions and sizes in stored units (STORED_UNITS_PER_WORLD_UNIT to a world unit).
 struct ObjectRecord {
     int16_t posX, posY, posZ;
     int16_t sizeX, sizeY, sizeZ;
