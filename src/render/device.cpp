@@ -79,7 +79,7 @@ bool initDevice(os::Window window, const DisplaySettings& settings) {
     writeDeviceTables();
     for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) textureSlots[slot].texture = createStartTexture(slot);
     sceneCaptureHook = renderSceneCapture;
-    gfx::setRenderState(gfx::RS_CULLMODE, 16);
+    gfx::setRenderState(gfx::RS_CULLMODE, CULL_NOTHING);
     gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);
     setPerspective();
     return true;

@@ -6,6 +6,10 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 
+// Not one of gfx's cull modes: the device culls nothing for it. The device starts with it, and
+// normal modes 1, 3 and 4 set it.
+constexpr uint32_t CULL_NOTHING = 16;
+
 // What the settings dialog or the command line chose.
 struct DisplaySettings {
     int32_t width = 800;

@@ -103,9 +103,6 @@ void blendSixReset() {
     rs(gfx::RS_ZWRITEENABLE, 0);
 }
 
-// Not a cull mode: the device culls nothing for it, which is what normal modes 1, 3 and 4 set.
-constexpr uint32_t CULL_NOTHING = 16;
-
 // Cull modes by normMode; NORM_HIDDEN hides the object, codes above it keep the previous object's.
 enum class Cull { Set, Hide, Keep };
 Cull applyCull(uint8_t normMode) {

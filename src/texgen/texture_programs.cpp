@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "scene/scene_tables.h"
+#include "texgen/texture_stage.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct ProgramChecker {
         if (header.sizeCode == 0 || header.sizeCode > TEX_MAX_SIZE_CODE)
             return fail(error, header.offset + 2, "a sizeCode of 1..32");
         instructions = header.instructions();
-        const size_t side = header.sizeCode * 32u;
+        const size_t side = static_cast<size_t>(texSideOf(header.sizeCode));
         if ((instructions + 2) * side * side * 4 > TEX_STEP_HISTORY_BYTES)
             return fail(error, header.offset, "a program whose bitmaps fit the 252 MiB step history");
         return true;

@@ -12,6 +12,7 @@
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
+#include "texgen/texture_stage.h"
 
 namespace showlang {
 

@@ -92,7 +92,7 @@ struct Texture {
     uint8_t sizeCode = 8;
     bool spare = false;             // stored after the programs that run; never run
     std::vector<TexInstruction> instructions;
-    int side() const { return sizeCode * 32; }
+    int side() const { return texSideOf(sizeCode); }
 };
 
 struct Show {
