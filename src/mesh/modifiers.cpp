@@ -103,7 +103,7 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     m.qz = m.w[2];
     m.r = m.w[3];
     m.a = m.w[4];
-    if (e.kind < MODIFIER_KIND_COUNT && MODIFIER_KIND_OPS[e.kind].prepare) MODIFIER_KIND_OPS[e.kind].prepare(m);
+    if (e.kind < MODIFIER_KIND_COUNT && MODIFIER_KINDS[e.kind].op.prepare) MODIFIER_KINDS[e.kind].op.prepare(m);
 }
 
 void shiftPoint(const ObjectRecord& by, double sign) {
@@ -143,7 +143,7 @@ void runEntries(ModifierPass& m, const ModifierList& list, int from, const Objec
         if (base) shiftPoint(*base, 1);
         m.index = k;
         workingValues(m, e);
-        if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, MODIFIER_KIND_OPS[e.kind], currentMaskByte());
+        if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, MODIFIER_KINDS[e.kind].op, currentMaskByte());
         if (base) shiftPoint(*base, -1);
     }
 }
@@ -152,9 +152,9 @@ void runEntries(ModifierPass& m, const ModifierList& list, int from, const Objec
 // Every point of a build walks the same lists with the same phase, so an entry's working values and
 // constants are the same at every point as long as the gates in front of the animators are open: the
 // pass as entry k sees it is kept for each k, and a point walks the kept passes. A point whose mask
-// closes the gate on an animator goes on from that entry's kept pass the slow way, as every point
-// did before. A list with a Proximity entry writes into itself while it is walked and is always walked
-// the slow way.
+// closes the gate on an animator goes on from that entry's kept pass the slow way, entry by entry.
+// A list with an entry whose kind writes into the list (writesList: Proximity) changes
+// while it is walked and is always walked the slow way.
 enum class StepAction : uint8_t { None, CarryOut, Animator };
 struct PreparedStep {
     StepAction action;         // nothing (a kind without an effect), carry the kind out, or an animator
@@ -176,13 +176,14 @@ struct PreparedLists {
 };
 PreparedLists prepared;
 
-constexpr uint8_t KIND_PROXIMITY = 64;
-
 void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object) {
     p.list = &list;
     p.count = entryCount(list);
     p.usable = true;
-    for (int k = 0; k < p.count; ++k) p.usable &= list.entries[k].kind != KIND_PROXIMITY;
+    for (int k = 0; k < p.count; ++k) {
+        const uint8_t kind = list.entries[k].kind;
+        p.usable &= !(kind < MODIFIER_KIND_COUNT && MODIFIER_KINDS[kind].writesList);
+    }
     if (!p.usable) return;
     ModifierPass m;
     startPass(m, list, object);
@@ -191,7 +192,7 @@ void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object
         m.index = k;
         workingValues(m, e);
         PreparedStep& step = p.steps[k];
-        step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KIND_OPS[e.kind] : nullptr;
+        step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KINDS[e.kind].op : nullptr;
         step.action = !step.op ? StepAction::None : step.op->passOnly ? StepAction::Animator : StepAction::CarryOut;
         step.pass = m;
         if (step.action == StepAction::Animator) step.op->run(m);
