@@ -14,7 +14,6 @@ namespace {
 
 constexpr double QUARTER_TURN = 90 * DEG;
 
-MeshEval& E = meshEval;
 
 // Rotates (u, v) by the angle of cosine c and sine s: u' = u c - v s, v' = v c + u s, from the old values.
 void rotateBy(double& u, double& v, double c, double s) {
@@ -25,9 +24,9 @@ void rotateBy(double& u, double& v, double c, double s) {
 void rotate(double& u, double& v, double theta) { rotateBy(u, v, std::cos(theta), std::sin(theta)); }
 
 void placeAtCentre(const ModifierPass& m) {
-    E.evalX = m.qx + m.dx;
-    E.evalY = m.qy + m.dy;
-    E.evalZ = m.qz + m.dz;
+    meshEval.evalX = m.qx + m.dx;
+    meshEval.evalY = m.qy + m.dy;
+    meshEval.evalZ = m.qz + m.dz;
 }
 
 // ---- Sphere push and clamp ---------------------------------------------------------------------------
@@ -37,15 +36,15 @@ void kindBulge(ModifierPass& m) {
     const double h = 1 - twoA;
     if (m.r > 0) {  // push out toward the sphere
         const double in = std::max(m.r / (m.dist + 0.05), 1.0);
-        E.evalX = twoA * (m.qx + in * m.dx) + h * E.evalX;
-        E.evalY = twoA * (m.qy + in * m.dy) + h * E.evalY;
-        E.evalZ = twoA * (m.qz + in * m.dz) + h * E.evalZ;
+        meshEval.evalX = twoA * (m.qx + in * m.dx) + h * meshEval.evalX;
+        meshEval.evalY = twoA * (m.qy + in * m.dy) + h * meshEval.evalY;
+        meshEval.evalZ = twoA * (m.qz + in * m.dz) + h * meshEval.evalZ;
     } else {  // pull in toward the centre
         const double q = m.dist / std::fabs(m.r);
         const double k = q * q * q;
-        E.evalX = twoA * (m.qx * (1 - k) + k * E.evalX) + h * E.evalX;
-        E.evalY = twoA * (m.qy * (1 - k) + k * E.evalY) + h * E.evalY;
-        E.evalZ = twoA * (m.qz * (1 - k) + k * E.evalZ) + h * E.evalZ;
+        meshEval.evalX = twoA * (m.qx * (1 - k) + k * meshEval.evalX) + h * meshEval.evalX;
+        meshEval.evalY = twoA * (m.qy * (1 - k) + k * meshEval.evalY) + h * meshEval.evalY;
+        meshEval.evalZ = twoA * (m.qz * (1 - k) + k * meshEval.evalZ) + h * meshEval.evalZ;
     }
 }
 
@@ -53,9 +52,9 @@ double clampTo(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? 
 
 void kindClamp(ModifierPass& m) {
     const double half = std::fabs(m.r);  // a negative radius clamps like the positive one
-    E.evalX = clampTo(E.evalX, m.qx - half, m.qx + half);
-    E.evalY = clampTo(E.evalY, m.qy - half, m.qy + half);
-    E.evalZ = clampTo(E.evalZ, m.qz - half, m.qz + half);
+    meshEval.evalX = clampTo(meshEval.evalX, m.qx - half, m.qx + half);
+    meshEval.evalY = clampTo(meshEval.evalY, m.qy - half, m.qy + half);
+    meshEval.evalZ = clampTo(meshEval.evalZ, m.qz - half, m.qz + half);
 }
 
 // ---- Turns about the centre, inside the sphere --------------------------------------------------------
@@ -83,25 +82,25 @@ double wobbleByY(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DE
 // ---- Turns about the origin, flips, scales ------------------------------------------------------------
 template <double MeshEval::*U, double MeshEval::*V>
 void turnAboutOrigin(ModifierPass& m) {
-    rotateBy(E.*U, E.*V, m.turnCos, m.turnSin);
+    rotateBy(meshEval.*U, meshEval.*V, m.turnCos, m.turnSin);
 }
 
 template <double MeshEval::*C>
 void flip(ModifierPass&) {
-    E.*C = -(E.*C);
+    meshEval.*C = -(meshEval.*C);
 }
 
 void kindLocalScale(ModifierPass& m) {
     if (!m.inside) return;
-    E.evalX = m.qx + m.dx * m.a / 256;
-    E.evalY = m.qy + m.dy * m.a / 256;
-    E.evalZ = m.qz + m.dz * m.a / 256;
+    meshEval.evalX = m.qx + m.dx * m.a / 256;
+    meshEval.evalY = m.qy + m.dy * m.a / 256;
+    meshEval.evalZ = m.qz + m.dz * m.a / 256;
 }
 
 void scaleAll(const ModifierPass& m) {
-    E.evalX *= m.a;
-    E.evalY *= m.a;
-    E.evalZ *= m.a;
+    meshEval.evalX *= m.a;
+    meshEval.evalY *= m.a;
+    meshEval.evalZ *= m.a;
 }
 void kindScaleInside(ModifierPass& m) {
     if (m.inside) scaleAll(m);
@@ -110,7 +109,7 @@ void kindScale(ModifierPass& m) { scaleAll(m); }
 
 template <double MeshEval::*C>
 void scaleAxis(ModifierPass& m) {
-    E.*C *= m.a;
+    meshEval.*C *= m.a;
 }
 
 // ---- Tapers and shears: rates per stored size unit ----------------------------------------------------
@@ -118,59 +117,61 @@ void scaleAxis(ModifierPass& m) {
 double rateOver(double along, int16_t size, double rate) { return along * rate * 33 / (size + 1); }
 
 void kindTaperAlongY(ModifierPass& m) {
-    const double y = E.evalY;
-    E.evalX *= 1 + rateOver(y, m.object->sizeY, m.a);
-    E.evalZ *= 1 + rateOver(y, m.object->sizeY, m.r);
+    const double y = meshEval.evalY;
+    meshEval.evalX *= 1 + rateOver(y, m.object->sizeY, m.a);
+    meshEval.evalZ *= 1 + rateOver(y, m.object->sizeY, m.r);
 }
 void kindTaperAlongX(ModifierPass& m) {
-    const double x = E.evalX;
-    E.evalY *= 1 + rateOver(x, m.object->sizeX, m.a);
-    E.evalZ *= 1 + rateOver(x, m.object->sizeX, m.r);
+    const double x = meshEval.evalX;
+    meshEval.evalY *= 1 + rateOver(x, m.object->sizeX, m.a);
+    meshEval.evalZ *= 1 + rateOver(x, m.object->sizeX, m.r);
 }
 void kindTaperAlongZ(ModifierPass& m) {
-    const double z = E.evalZ;
-    E.evalY *= 1 + rateOver(z, m.object->sizeZ, m.a);
-    E.evalX *= 1 + rateOver(z, m.object->sizeZ, m.r);
+    const double z = meshEval.evalZ;
+    meshEval.evalY *= 1 + rateOver(z, m.object->sizeZ, m.a);
+    meshEval.evalX *= 1 + rateOver(z, m.object->sizeZ, m.r);
 }
-void kindShearXByY(ModifierPass& m) { E.evalX += rateOver(E.evalY, m.object->sizeY, m.a); }
-void kindShearYByX(ModifierPass& m) { E.evalY += rateOver(E.evalX, m.object->sizeX, m.a); }
-void kindShearZByY(ModifierPass& m) { E.evalZ += rateOver(E.evalY, m.object->sizeZ, m.a); }
+void kindShearXByY(ModifierPass& m) { meshEval.evalX += rateOver(meshEval.evalY, m.object->sizeY, m.a); }
+void kindShearYByX(ModifierPass& m) { meshEval.evalY += rateOver(meshEval.evalX, m.object->sizeX, m.a); }
+void kindShearZByY(ModifierPass& m) { meshEval.evalZ += rateOver(meshEval.evalY, m.object->sizeZ, m.a); }
 
 // ---- Bowls, moves, waves --------------------------------------------------------------------------------
 void kindBowl(ModifierPass& m) {
-    if (m.inside) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2;
+    if (m.inside) meshEval.evalY += m.a * (meshEval.evalX * meshEval.evalX + meshEval.evalZ * meshEval.evalZ) / 2;
 }
 
 void kindBowlOver(ModifierPass& m) {
-    const double below = E.evalY + m.qy;
-    if (std::fabs(below) >= 1) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2 / below;
+    const double below = meshEval.evalY + m.qy;
+    if (std::fabs(below) >= 1)
+        meshEval.evalY += m.a * (meshEval.evalX * meshEval.evalX + meshEval.evalZ * meshEval.evalZ) / 2 / below;
 }
 
 void kindMove(ModifierPass& m) {
-    E.evalX += m.qx;
-    E.evalY += m.qy;
-    E.evalZ += m.qz;
+    meshEval.evalX += m.qx;
+    meshEval.evalY += m.qy;
+    meshEval.evalZ += m.qz;
 }
 
 double gridSweep(double rows, double cols) { return 16 * rows + 16 * cols; }
 
 void orbitBy(const ModifierPass& m, double sweep) {
     const double theta = m.rate * sweep;
-    E.evalX += m.a * std::sin(theta);
-    E.evalY += m.a * std::cos(theta);
+    meshEval.evalX += m.a * std::sin(theta);
+    meshEval.evalY += m.a * std::cos(theta);
 }
 void kindOrbit(ModifierPass& m) {
-    orbitBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount));
+    orbitBy(m, gridSweep(meshEval.rowIndex / meshEval.rowCount, meshEval.colIndex / meshEval.colCount));
 }
 void kindOrbitMirrored(ModifierPass& m) {
-    orbitBy(m, 16 * (E.colCount - E.colIndex) / E.colCount + 16 * E.rowIndex / E.rowCount);
+    orbitBy(m, 16 * (meshEval.colCount - meshEval.colIndex) / meshEval.colCount +
+                   16 * meshEval.rowIndex / meshEval.rowCount);
 }
 
 void kindWaveXZ(ModifierPass& m) {
-    E.evalY += m.a * std::sin(32 * E.evalX * m.qx) / 2 + m.r * std::sin(32 * E.evalZ * m.qz) / 2;
+    meshEval.evalY += m.a * std::sin(32 * meshEval.evalX * m.qx) / 2 + m.r * std::sin(32 * meshEval.evalZ * m.qz) / 2;
 }
 
-void kindRadialWave(ModifierPass& m) { E.evalY += m.a * std::sin(m.r * std::sqrt(m.dx * m.dx + m.dz * m.dz)); }
+void kindRadialWave(ModifierPass& m) { meshEval.evalY += m.a * std::sin(m.r * std::sqrt(m.dx * m.dx + m.dz * m.dz)); }
 
 // ---- Point mask -------------------------------------------------------------------------------------------
 void kindMaskOnInside(ModifierPass& m) {
@@ -188,17 +189,17 @@ void kindMaskToggle(ModifierPass&) {
 void kindMaskOddGrid(ModifierPass&) {
     uint8_t& mask = currentMaskByte();
     if (mask != 1) return;
-    if (static_cast<int>(E.rowIndex) % 2 == 0) mask = 0;
-    if (static_cast<int>(E.colIndex) % 2 == 0) mask = 0;
+    if (static_cast<int>(meshEval.rowIndex) % 2 == 0) mask = 0;
+    if (static_cast<int>(meshEval.colIndex) % 2 == 0) mask = 0;
 }
 void kindMaskInside(ModifierPass& m) { currentMaskByte() = m.inside ? 1 : 0; }
 void kindMaskRows(ModifierPass& m) {
-    currentMaskByte() = m.raw[3] <= E.rowIndex && E.rowIndex < m.raw[3] + m.raw[4] ? 1 : 0;
+    currentMaskByte() = m.raw[3] <= meshEval.rowIndex && meshEval.rowIndex < m.raw[3] + m.raw[4] ? 1 : 0;
 }
-void kindMaskColumn(ModifierPass& m) { currentMaskByte() = E.colIndex == m.raw[3] ? 1 : 0; }
+void kindMaskColumn(ModifierPass& m) { currentMaskByte() = meshEval.colIndex == m.raw[3] ? 1 : 0; }
 void kindMaskRect(ModifierPass& m) {
-    const bool inColumns = m.raw[0] <= E.colIndex && E.colIndex <= m.raw[0] + m.raw[4];
-    const bool inRows = m.raw[1] <= E.rowIndex && E.rowIndex <= m.raw[1] + m.raw[3];
+    const bool inColumns = m.raw[0] <= meshEval.colIndex && meshEval.colIndex <= m.raw[0] + m.raw[4];
+    const bool inRows = m.raw[1] <= meshEval.rowIndex && meshEval.rowIndex <= m.raw[1] + m.raw[3];
     currentMaskByte() = inColumns && inRows ? 1 : 0;
 }
 
@@ -207,50 +208,52 @@ void kindMaskRect(ModifierPass& m) {
 // the turn applies to the face equal to r; boxFace counts faces only while a box is built, so
 // elsewhere it is the last box's.
 void kindTexTurn(ModifierPass& m) {
-    if (shapeTraits(m.object->shape).turnsOneBoxFace && E.boxFace != m.r) return;
-    rotateBy(E.colFrac, E.rowFrac, m.turnCos, m.turnSin);
+    if (shapeTraits(m.object->shape).turnsOneBoxFace && meshEval.boxFace != m.r) return;
+    rotateBy(meshEval.colFrac, meshEval.rowFrac, m.turnCos, m.turnSin);
 }
 
 double distanceFromTexCentre() {
-    const double dr = E.rowFrac - 0.5;
-    const double dc = E.colFrac - 0.5;
+    const double dr = meshEval.rowFrac - 0.5;
+    const double dc = meshEval.colFrac - 0.5;
     return std::sqrt(dr * dr + dc * dc);
 }
 
 void texSwirlBy(const ModifierPass& m, double sweep) {
     const double theta = m.rate * sweep;
-    E.colFrac += m.a * std::sin(theta) / 8;
-    E.rowFrac += m.a * std::cos(theta) / 8;
+    meshEval.colFrac += m.a * std::sin(theta) / 8;
+    meshEval.rowFrac += m.a * std::cos(theta) / 8;
 }
-void kindTexSwirl(ModifierPass& m) { texSwirlBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount)); }
+void kindTexSwirl(ModifierPass& m) {
+    texSwirlBy(m, gridSweep(meshEval.rowIndex / meshEval.rowCount, meshEval.colIndex / meshEval.colCount));
+}
 void kindTexRipple(ModifierPass& m) { texSwirlBy(m, 32 * distanceFromTexCentre()); }
 
 // The sine's second term has no defined value; it is taken as 0.
 void kindTexPulse(ModifierPass& m) {
     const double s = 1 + m.a * std::sin(m.r * distanceFromTexCentre() + 0.0) / 8;
-    E.colFrac = (E.colFrac - 0.5) * s + 0.5;
-    E.rowFrac = (E.rowFrac - 0.5) * s + 0.5;
+    meshEval.colFrac = (meshEval.colFrac - 0.5) * s + 0.5;
+    meshEval.rowFrac = (meshEval.rowFrac - 0.5) * s + 0.5;
 }
 
 void kindTexWaveU(ModifierPass& m) {
-    E.colFrac += m.a * std::sin(m.rate * 32 * E.colIndex / E.colCount) / 8;
+    meshEval.colFrac += m.a * std::sin(m.rate * 32 * meshEval.colIndex / meshEval.colCount) / 8;
 }
 void kindTexWaveV(ModifierPass& m) {
-    E.rowFrac += m.a * std::cos(m.rate * 32 * E.rowIndex / E.rowCount) / 8;
+    meshEval.rowFrac += m.a * std::cos(m.rate * 32 * meshEval.rowIndex / meshEval.rowCount) / 8;
 }
 
 template <double MeshEval::*U, double MeshEval::*V>
 void texFrom(ModifierPass& m) {
-    E.colFrac = E.*U * m.r / 2;
-    E.rowFrac = E.*V * m.a / 2;
+    meshEval.colFrac = meshEval.*U * m.r / 2;
+    meshEval.rowFrac = meshEval.*V * m.a / 2;
 }
 void kindTexScale(ModifierPass& m) {
-    E.colFrac = E.colFrac * m.r / 2;
-    E.rowFrac = E.rowFrac * m.a / 2;
+    meshEval.colFrac = meshEval.colFrac * m.r / 2;
+    meshEval.rowFrac = meshEval.rowFrac * m.a / 2;
 }
 void kindTexScroll(ModifierPass& m) {
-    E.colFrac += m.r / 2;
-    E.rowFrac += m.a / 2;
+    meshEval.colFrac += m.r / 2;
+    meshEval.rowFrac += m.a / 2;
 }
 
 // ---- Animators and specials -------------------------------------------------------------------------------
@@ -418,5 +421,5 @@ const ModifierKindInfo MODIFIER_KINDS[MODIFIER_KIND_COUNT] = {
 #undef SPHERE
 
 uint8_t& currentMaskByte() {
-    return E.pointMask[static_cast<int>(E.rowIndex) & 0xFF][static_cast<int>(E.colIndex) & 0xFF];
+    return meshEval.pointMask[static_cast<int>(meshEval.rowIndex) & 0xFF][static_cast<int>(meshEval.colIndex) & 0xFF];
 }

@@ -13,7 +13,9 @@ constexpr int MAX_OBJECTS = 255;      // objectCount is a byte
 constexpr int MODIFIER_SLOTS = 64;
 constexpr int MATERIAL_COUNT = 256;
 
-// Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator.
+// Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator. Objects of codes 29 and 30
+// are skipped in the opaque pass and built in the blended one with every point at the object's
+// origin, where only their modifiers move them (scene/shape_traits.h: blendedPassOnly).
 enum ShapeCode : uint8_t {
     SHAPE_ELLIPSOID = 0,
     SHAPE_TUBE = 1,
@@ -43,10 +45,6 @@ enum ShapeCode : uint8_t {
     SHAPE_SHADE_STATE = 26,
     SHAPE_MARKER = 27,
     SHAPE_MIRROR_EYE = 28,
-    // No name in the show language and no evaluator: skipped in the opaque pass, drawn through the
-    // mesh path in the blended one.
-    SHAPE_BLENDED_ONLY_29 = 29,
-    SHAPE_BLENDED_ONLY_30 = 30,
     SHAPE_KEY_CURVE = 31,
 };
 // What each code is and how it is treated: scene/shape_traits.h.
@@ -108,9 +106,6 @@ struct SceneState {
     uint8_t stage2Op[MATERIAL_COUNT], stage2Tex[MATERIAL_COUNT];
 };
 
-// Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
-// their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
-// the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
 // Normal modes (ObjectRecord::normMode): how normals are made and which faces are culled. Codes
 // from 6 up keep the previous object's cull.
 enum NormMode : uint8_t {
@@ -122,6 +117,9 @@ enum NormMode : uint8_t {
     NORM_HIDDEN = 5,     // the object is not drawn
 };
 
+// Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
+// their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
+// the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
 enum StageOp : uint8_t {
     STAGE_OP_OFF = 0,
     STAGE_OP_PLAIN_COUNT = 10,
@@ -129,6 +127,7 @@ enum StageOp : uint8_t {
     STAGE_OP_DISPLACE = 11,   // sets the displacement sampler's offset and nothing else
     STAGE_OP_NO_EFFECT = 12,  // this and every code above it leave both stages as they are
 };
+
 extern SceneState scene;
 
 // Back to the state at process start (all zero).
