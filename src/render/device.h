@@ -25,13 +25,11 @@ struct DeviceState {
 };
 extern DeviceState device;
 
-// Creates the device with the back-buffer size and window mode of `settings` on `window`, the
-// default object, the camera presets, the 256 slots and the fixed transforms; installs the scene
-// capture the texture stage calls. False when the device cannot be created.
+// Creates the device with the back-buffer size and window mode of `settings` on `window`, writes
+// the scene defaults (scene/scene_defaults.h), creates the 256 slots' textures and sets the fixed
+// transforms; installs the scene capture the texture stage calls. False when the device cannot be
+// created.
 bool initDevice(os::Window window, const DisplaySettings& settings);
-// What device creation writes into the live tables: the default object, camera presets 0-254 set
-// to camera.cameraState, every material's power.
-void writeDeviceTables();
 // A new texture as device creation gives slot `slot`: 32 x 32, never uploaded, except the white
 // slot, filled white. The caller owns it.
 gfx::Texture createStartTexture(int slot);

@@ -143,5 +143,5 @@ inline ModifierList& currentModifiers() {
 }
 inline void selectObject(uint8_t object) { scene.objectCursor[scene.currentScene] = object; }
 
-// Writes the default object into scene 0 (done by device creation).
+// Writes the default object into scene 0 (part of the scene defaults, scene/scene_defaults.h).
 void writeDefaultObject();
