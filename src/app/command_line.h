@@ -1,5 +1,5 @@
-// The player's options. Without any, the program behaves exactly as the show always did: the
-// settings dialog first.
+// The player's options. Without any, the player shows the settings dialog and then plays the
+// built-in show.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
-// The shell: program entry, the hidden main window and its procedure, the main loop. The state
-// lives in one struct so a test can put it back as it was at process start.
+// The player's shell: its main window and the window's procedure, `runShow` (the soundtrack, the
+// window and the settings dialog or a start with the command line's settings) and the main loop, run
+// in passes. Its state is the one struct `shell`.
 #pragma once
 #include <cstdint>
 

@@ -48,7 +48,7 @@ void loadModifierList(WordStream& stream, ModifierList& list) {
         // Entries past the 64 of a list are read (to stay in step with the stream) but not kept.
         Modifier scratch;
         Modifier& e = m < MODIFIER_SLOTS ? list.entries[m] : scratch;
-        int16_t* const params[MODIFIER_PARAMS] = {&e.param0, &e.param1, &e.param2, &e.param3, &e.param4};
+        int16_t* const params[MODIFIER_PARAM_COUNT] = {&e.param0, &e.param1, &e.param2, &e.param3, &e.param4};
         for (int16_t* p : params) *p = static_cast<int16_t>(stream.next());
         e.kind = static_cast<uint8_t>(stream.next() & 0xFF);
     }

@@ -12,6 +12,7 @@
 #include "render/device.h"
 #include "render/frame.h"
 #include "scene/camera.h"
+#include "scene/scene_defaults.h"
 #include "scene/scene_tables.h"
 #include "scene/texture_slots.h"
 #include "sequence/director.h"
@@ -29,14 +30,14 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // The live tables as a fresh start has them when its texture stage begins: cleared as at process
-// start, what device creation writes, then showTables loaded. The show's slides and commands have
+// start, the scene defaults a device start writes, then showTables loaded. The show's slides and commands have
 // moved objects, materials and presets since, and a smaller show must not keep the old one's rest.
 void loadFreshTables() {
     resetSceneTables();
     resetCamera();
     setCamera(INITIAL_CAMERA);
     resetTimeline();
-    writeDeviceTables();
+    writeSceneDefaults();
     loadSceneStream();
     loadMaterials();
     loadCameraPresets();

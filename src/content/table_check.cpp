@@ -29,7 +29,7 @@ struct SceneWalk {
     size_t size;
     size_t offset = 0;
     int sceneCount = 0;
-    uint8_t objectCount[MAX_SCENES] = {};
+    uint8_t objectCount[SCENE_COUNT] = {};
 
     bool has(size_t bytes) const { return offset + bytes <= size; }
     uint16_t word(size_t at) const { return tableWord(data, size, at); }
@@ -62,8 +62,8 @@ bool checkModifierList(SceneWalk& w, int s, int i, std::string& error) {
     if (!w.has(2))
         return fail(error, SCENES, w.offset, "the modifier count of object %d of scene %d (2 bytes), found the end of the table", i, s);
     const unsigned count = w.word(w.offset) & 0xFFu;  // the low byte is the count
-    if (count > MAX_MODIFIERS)
-        return fail(error, SCENES, w.offset, "a modifier count of at most %d for object %d of scene %d, found %u", MAX_MODIFIERS, i, s, count);
+    if (count > MODIFIER_SLOTS)
+        return fail(error, SCENES, w.offset, "a modifier count of at most %d for object %d of scene %d, found %u", MODIFIER_SLOTS, i, s, count);
     w.offset += 2;
     const size_t bytes = static_cast<size_t>(count) * MODIFIER_ENTRY_WORDS * 2;
     if (!w.has(bytes))
@@ -84,9 +84,9 @@ bool checkCommandScenes(const uint8_t* command, size_t at, int e, int c, std::st
     for (int k = 0; k < COMMAND_OPERANDS; ++k) {
         if (!(SCENE_OPERANDS[kind] >> k & 1)) continue;
         const uint8_t value = command[COMMAND_AT_OPERANDS + k];
-        if (value >= MAX_SCENES)
+        if (value >= SCENE_COUNT)
             return fail(error, "timeline.bin", at + COMMAND_AT_OPERANDS + static_cast<size_t>(k),
-                        "a scene below %d in operand op%d of command %d (%s) of event %d, found %u", MAX_SCENES, k + 1, c,
+                        "a scene below %d in operand op%d of command %d (%s) of event %d, found %u", SCENE_COUNT, k + 1, c,
                         COMMANDS[kind].name, e, value);
     }
     return true;
@@ -105,7 +105,7 @@ bool checkSceneStream(const uint8_t* data, size_t size, std::string& error) {
     SceneWalk w{data, size};
     if (!w.has(2)) return fail(error, SCENES, 0, "the scene count (2 bytes), found %zu bytes", size);
     const int sceneCount = static_cast<int16_t>(w.word(0));
-    if (sceneCount > MAX_SCENES) return fail(error, SCENES, 0, "a scene count of at most %d, found %d", MAX_SCENES, sceneCount);
+    if (sceneCount > SCENE_COUNT) return fail(error, SCENES, 0, "a scene count of at most %d, found %d", SCENE_COUNT, sceneCount);
     w.offset = 2;
     w.sceneCount = sceneCount > 0 ? sceneCount : 0;
     for (int s = 0; s < w.sceneCount; ++s)

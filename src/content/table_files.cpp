@@ -12,9 +12,9 @@ namespace {
 
 // Every scene full (64 scenes of 255 objects) and every object with a full modifier list.
 constexpr size_t SCENE_COLUMNS_BYTES = 2 + static_cast<size_t>(MAX_OBJECTS) * SCENE_COLUMNS * 2;
-constexpr size_t MODIFIER_LIST_BYTES = 2 + static_cast<size_t>(MAX_MODIFIERS) * MODIFIER_ENTRY_WORDS * 2;
+constexpr size_t MODIFIER_LIST_BYTES = 2 + static_cast<size_t>(MODIFIER_SLOTS) * MODIFIER_ENTRY_WORDS * 2;
 constexpr size_t MAX_SCENE_STREAM_BYTES =
-    2 + MAX_SCENES * SCENE_COLUMNS_BYTES + static_cast<size_t>(MAX_SCENES) * MAX_OBJECTS * MODIFIER_LIST_BYTES;
+    2 + SCENE_COUNT * SCENE_COLUMNS_BYTES + static_cast<size_t>(SCENE_COUNT) * MAX_OBJECTS * MODIFIER_LIST_BYTES;
 
 constexpr size_t MAX_TIMELINE_BYTES = STORED_TIMELINE_HEADER_BYTES + static_cast<size_t>(MAX_EVENTS) * STORED_EVENT_BYTES;
 

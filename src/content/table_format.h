@@ -46,11 +46,9 @@ enum SceneColumn : int {
 };
 constexpr int POSITION_HIGH_BIAS = 128;  // high part 128 is the band around zero
 
-constexpr int MODIFIER_PARAMS = 5;
-constexpr int MODIFIER_ENTRY_WORDS = MODIFIER_PARAMS + 1;  // param0..param4, kind
-constexpr int MAX_SCENES = SCENE_COUNT;
-constexpr int MAX_MODIFIERS = MODIFIER_SLOTS;
-// MAX_OBJECTS (scene_tables.h): an object count is a byte.
+constexpr int MODIFIER_ENTRY_WORDS = MODIFIER_PARAM_COUNT + 1;  // param0..param4, kind
+// SCENE_COUNT, MODIFIER_SLOTS and MAX_OBJECTS (an object count is a byte) are the scene tables'
+// (scene/scene_tables.h).
 
 // ---- Material table ----------------------------------------------------------------------------
 constexpr int STORED_MATERIALS = 255;  // material 255 is never stored

@@ -62,8 +62,8 @@ void placeScreenPoint(const ObjectRecord& o, uint8_t base, GridPoint& p) {
     meshEval.linkShift = 0;
     meshEval.baseObject = base;
     applyModifiers();
-    meshEval.evalX += o.posX / 64.0;
-    meshEval.evalY += o.posY / 64.0;
+    meshEval.evalX += o.posX / STORED_UNITS_PER_WORLD_UNIT;
+    meshEval.evalY += o.posY / STORED_UNITS_PER_WORLD_UNIT;
     p.x = meshEval.evalX;
     p.y = meshEval.evalZ;
     p.z = meshEval.evalY;
@@ -75,18 +75,18 @@ void placeWorldPoint(const ObjectRecord& o, uint8_t base, GridPoint& p) {
     double ox = 0, oy = 0, oz = 0;
     const bool billboard = o.shape == SHAPE_BILLBOARD;
     if (billboard) {
-        ox = meshEval.evalX / 64 * cam.scale;
-        oy = meshEval.evalY / 64 * cam.scale;
-        oz = meshEval.evalZ / 64 * cam.scale;
+        ox = meshEval.evalX / STORED_UNITS_PER_WORLD_UNIT * cam.scale;
+        oy = meshEval.evalY / STORED_UNITS_PER_WORLD_UNIT * cam.scale;
+        oz = meshEval.evalZ / STORED_UNITS_PER_WORLD_UNIT * cam.scale;
         meshEval.evalX = meshEval.evalY = meshEval.evalZ = 0;
     }
-    meshEval.evalX /= 64;
-    meshEval.evalY /= 64;
-    meshEval.evalZ /= 64;
+    meshEval.evalX /= STORED_UNITS_PER_WORLD_UNIT;
+    meshEval.evalY /= STORED_UNITS_PER_WORLD_UNIT;
+    meshEval.evalZ /= STORED_UNITS_PER_WORLD_UNIT;
     applyModifierChain(base);
-    const Vec3d d = cameraTransform(meshEval.evalX + (o.posX - cam.targetX) / 64,
-                                    meshEval.evalY + (o.posY - cam.targetY) / 64,
-                                    meshEval.evalZ + (o.posZ - cam.targetZ) / 64);
+    const Vec3d d = cameraTransform(meshEval.evalX + (o.posX - cam.targetX) / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalY + (o.posY - cam.targetY) / STORED_UNITS_PER_WORLD_UNIT,
+                                    meshEval.evalZ + (o.posZ - cam.targetZ) / STORED_UNITS_PER_WORLD_UNIT);
     p.x = d.x * cam.scale;
     p.y = d.y * cam.scale;
     p.z = d.z * cam.scale;

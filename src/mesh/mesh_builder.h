@@ -18,7 +18,7 @@ constexpr uint32_t MESH_VERTEX_DIFFUSE = 0xFFFFFFFFu;
 
 // The single evaluation context shared by the builder, the shapes, the modifiers, the light set-up
 // and the camera capture. Angles in degrees; the point in stored units while a shape evaluates it,
-// in world units (stored / 64) while the modifiers move it.
+// in world units (stored / STORED_UNITS_PER_WORLD_UNIT) while the modifiers move it.
 struct MeshEval {
     double evalX, evalY, evalZ;   // the point being built
     double rowIndex, colIndex;    // grid row i and column j of the point

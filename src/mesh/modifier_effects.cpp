@@ -12,10 +12,8 @@
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
 constexpr double QUARTER_TURN = 90 * DEG;
 
-MeshEval& E = meshEval;
 
 // Rotates (u, v) by the angle of cosine c and sine s: u' = u c - v s, v' = v c + u s, from the old values.
 void rotateBy(double& u, double& v, double c, double s) {
@@ -26,9 +24,9 @@ void rotateBy(double& u, double& v, double c, double s) {
 void rotate(double& u, double& v, double theta) { rotateBy(u, v, std::cos(theta), std::sin(theta)); }
 
 void placeAtCentre(const ModifierPass& m) {
-    E.evalX = m.qx + m.dx;
-    E.evalY = m.qy + m.dy;
-    E.evalZ = m.qz + m.dz;
+    meshEval.evalX = m.qx + m.dx;
+    meshEval.evalY = m.qy + m.dy;
+    meshEval.evalZ = m.qz + m.dz;
 }
 
 // ---- Sphere push and clamp ---------------------------------------------------------------------------
@@ -38,15 +36,15 @@ void kindBulge(ModifierPass& m) {
     const double h = 1 - twoA;
     if (m.r > 0) {  // push out toward the sphere
         const double in = std::max(m.r / (m.dist + 0.05), 1.0);
-        E.evalX = twoA * (m.qx + in * m.dx) + h * E.evalX;
-        E.evalY = twoA * (m.qy + in * m.dy) + h * E.evalY;
-        E.evalZ = twoA * (m.qz + in * m.dz) + h * E.evalZ;
+        meshEval.evalX = twoA * (m.qx + in * m.dx) + h * meshEval.evalX;
+        meshEval.evalY = twoA * (m.qy + in * m.dy) + h * meshEval.evalY;
+        meshEval.evalZ = twoA * (m.qz + in * m.dz) + h * meshEval.evalZ;
     } else {  // pull in toward the centre
         const double q = m.dist / std::fabs(m.r);
         const double k = q * q * q;
-        E.evalX = twoA * (m.qx * (1 - k) + k * E.evalX) + h * E.evalX;
-        E.evalY = twoA * (m.qy * (1 - k) + k * E.evalY) + h * E.evalY;
-        E.evalZ = twoA * (m.qz * (1 - k) + k * E.evalZ) + h * E.evalZ;
+        meshEval.evalX = twoA * (m.qx * (1 - k) + k * meshEval.evalX) + h * meshEval.evalX;
+        meshEval.evalY = twoA * (m.qy * (1 - k) + k * meshEval.evalY) + h * meshEval.evalY;
+        meshEval.evalZ = twoA * (m.qz * (1 - k) + k * meshEval.evalZ) + h * meshEval.evalZ;
     }
 }
 
@@ -54,9 +52,9 @@ double clampTo(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? 
 
 void kindClamp(ModifierPass& m) {
     const double half = std::fabs(m.r);  // a negative radius clamps like the positive one
-    E.evalX = clampTo(E.evalX, m.qx - half, m.qx + half);
-    E.evalY = clampTo(E.evalY, m.qy - half, m.qy + half);
-    E.evalZ = clampTo(E.evalZ, m.qz - half, m.qz + half);
+    meshEval.evalX = clampTo(meshEval.evalX, m.qx - half, m.qx + half);
+    meshEval.evalY = clampTo(meshEval.evalY, m.qy - half, m.qy + half);
+    meshEval.evalZ = clampTo(meshEval.evalZ, m.qz - half, m.qz + half);
 }
 
 // ---- Turns about the centre, inside the sphere --------------------------------------------------------
@@ -84,25 +82,25 @@ double wobbleByY(const ModifierPass& m) { return 3 * m.a * std::sin(4 * m.r * DE
 // ---- Turns about the origin, flips, scales ------------------------------------------------------------
 template <double MeshEval::*U, double MeshEval::*V>
 void turnAboutOrigin(ModifierPass& m) {
-    rotateBy(E.*U, E.*V, m.turnCos, m.turnSin);
+    rotateBy(meshEval.*U, meshEval.*V, m.turnCos, m.turnSin);
 }
 
 template <double MeshEval::*C>
 void flip(ModifierPass&) {
-    E.*C = -(E.*C);
+    meshEval.*C = -(meshEval.*C);
 }
 
 void kindLocalScale(ModifierPass& m) {
     if (!m.inside) return;
-    E.evalX = m.qx + m.dx * m.a / 256;
-    E.evalY = m.qy + m.dy * m.a / 256;
-    E.evalZ = m.qz + m.dz * m.a / 256;
+    meshEval.evalX = m.qx + m.dx * m.a / 256;
+    meshEval.evalY = m.qy + m.dy * m.a / 256;
+    meshEval.evalZ = m.qz + m.dz * m.a / 256;
 }
 
 void scaleAll(const ModifierPass& m) {
-    E.evalX *= m.a;
-    E.evalY *= m.a;
-    E.evalZ *= m.a;
+    meshEval.evalX *= m.a;
+    meshEval.evalY *= m.a;
+    meshEval.evalZ *= m.a;
 }
 void kindScaleInside(ModifierPass& m) {
     if (m.inside) scaleAll(m);
@@ -111,7 +109,7 @@ void kindScale(ModifierPass& m) { scaleAll(m); }
 
 template <double MeshEval::*C>
 void scaleAxis(ModifierPass& m) {
-    E.*C *= m.a;
+    meshEval.*C *= m.a;
 }
 
 // ---- Tapers and shears: rates per stored size unit ----------------------------------------------------
@@ -119,59 +117,61 @@ void scaleAxis(ModifierPass& m) {
 double rateOver(double along, int16_t size, double rate) { return along * rate * 33 / (size + 1); }
 
 void kindTaperAlongY(ModifierPass& m) {
-    const double y = E.evalY;
-    E.evalX *= 1 + rateOver(y, m.object->sizeY, m.a);
-    E.evalZ *= 1 + rateOver(y, m.object->sizeY, m.r);
+    const double y = meshEval.evalY;
+    meshEval.evalX *= 1 + rateOver(y, m.object->sizeY, m.a);
+    meshEval.evalZ *= 1 + rateOver(y, m.object->sizeY, m.r);
 }
 void kindTaperAlongX(ModifierPass& m) {
-    const double x = E.evalX;
-    E.evalY *= 1 + rateOver(x, m.object->sizeX, m.a);
-    E.evalZ *= 1 + rateOver(x, m.object->sizeX, m.r);
+    const double x = meshEval.evalX;
+    meshEval.evalY *= 1 + rateOver(x, m.object->sizeX, m.a);
+    meshEval.evalZ *= 1 + rateOver(x, m.object->sizeX, m.r);
 }
 void kindTaperAlongZ(ModifierPass& m) {
-    const double z = E.evalZ;
-    E.evalY *= 1 + rateOver(z, m.object->sizeZ, m.a);
-    E.evalX *= 1 + rateOver(z, m.object->sizeZ, m.r);
+    const double z = meshEval.evalZ;
+    meshEval.evalY *= 1 + rateOver(z, m.object->sizeZ, m.a);
+    meshEval.evalX *= 1 + rateOver(z, m.object->sizeZ, m.r);
 }
-void kindShearXByY(ModifierPass& m) { E.evalX += rateOver(E.evalY, m.object->sizeY, m.a); }
-void kindShearYByX(ModifierPass& m) { E.evalY += rateOver(E.evalX, m.object->sizeX, m.a); }
-void kindShearZByY(ModifierPass& m) { E.evalZ += rateOver(E.evalY, m.object->sizeZ, m.a); }
+void kindShearXByY(ModifierPass& m) { meshEval.evalX += rateOver(meshEval.evalY, m.object->sizeY, m.a); }
+void kindShearYByX(ModifierPass& m) { meshEval.evalY += rateOver(meshEval.evalX, m.object->sizeX, m.a); }
+void kindShearZByY(ModifierPass& m) { meshEval.evalZ += rateOver(meshEval.evalY, m.object->sizeZ, m.a); }
 
 // ---- Bowls, moves, waves --------------------------------------------------------------------------------
 void kindBowl(ModifierPass& m) {
-    if (m.inside) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2;
+    if (m.inside) meshEval.evalY += m.a * (meshEval.evalX * meshEval.evalX + meshEval.evalZ * meshEval.evalZ) / 2;
 }
 
 void kindBowlOver(ModifierPass& m) {
-    const double below = E.evalY + m.qy;
-    if (std::fabs(below) >= 1) E.evalY += m.a * (E.evalX * E.evalX + E.evalZ * E.evalZ) / 2 / below;
+    const double below = meshEval.evalY + m.qy;
+    if (std::fabs(below) >= 1)
+        meshEval.evalY += m.a * (meshEval.evalX * meshEval.evalX + meshEval.evalZ * meshEval.evalZ) / 2 / below;
 }
 
 void kindMove(ModifierPass& m) {
-    E.evalX += m.qx;
-    E.evalY += m.qy;
-    E.evalZ += m.qz;
+    meshEval.evalX += m.qx;
+    meshEval.evalY += m.qy;
+    meshEval.evalZ += m.qz;
 }
 
 double gridSweep(double rows, double cols) { return 16 * rows + 16 * cols; }
 
 void orbitBy(const ModifierPass& m, double sweep) {
     const double theta = m.rate * sweep;
-    E.evalX += m.a * std::sin(theta);
-    E.evalY += m.a * std::cos(theta);
+    meshEval.evalX += m.a * std::sin(theta);
+    meshEval.evalY += m.a * std::cos(theta);
 }
 void kindOrbit(ModifierPass& m) {
-    orbitBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount));
+    orbitBy(m, gridSweep(meshEval.rowIndex / meshEval.rowCount, meshEval.colIndex / meshEval.colCount));
 }
 void kindOrbitMirrored(ModifierPass& m) {
-    orbitBy(m, 16 * (E.colCount - E.colIndex) / E.colCount + 16 * E.rowIndex / E.rowCount);
+    orbitBy(m, 16 * (meshEval.colCount - meshEval.colIndex) / meshEval.colCount +
+                   16 * meshEval.rowIndex / meshEval.rowCount);
 }
 
 void kindWaveXZ(ModifierPass& m) {
-    E.evalY += m.a * std::sin(32 * E.evalX * m.qx) / 2 + m.r * std::sin(32 * E.evalZ * m.qz) / 2;
+    meshEval.evalY += m.a * std::sin(32 * meshEval.evalX * m.qx) / 2 + m.r * std::sin(32 * meshEval.evalZ * m.qz) / 2;
 }
 
-void kindRadialWave(ModifierPass& m) { E.evalY += m.a * std::sin(m.r * std::sqrt(m.dx * m.dx + m.dz * m.dz)); }
+void kindRadialWave(ModifierPass& m) { meshEval.evalY += m.a * std::sin(m.r * std::sqrt(m.dx * m.dx + m.dz * m.dz)); }
 
 // ---- Point mask -------------------------------------------------------------------------------------------
 void kindMaskOnInside(ModifierPass& m) {
@@ -189,17 +189,17 @@ void kindMaskToggle(ModifierPass&) {
 void kindMaskOddGrid(ModifierPass&) {
     uint8_t& mask = currentMaskByte();
     if (mask != 1) return;
-    if (static_cast<int>(E.rowIndex) % 2 == 0) mask = 0;
-    if (static_cast<int>(E.colIndex) % 2 == 0) mask = 0;
+    if (static_cast<int>(meshEval.rowIndex) % 2 == 0) mask = 0;
+    if (static_cast<int>(meshEval.colIndex) % 2 == 0) mask = 0;
 }
 void kindMaskInside(ModifierPass& m) { currentMaskByte() = m.inside ? 1 : 0; }
 void kindMaskRows(ModifierPass& m) {
-    currentMaskByte() = m.raw[3] <= E.rowIndex && E.rowIndex < m.raw[3] + m.raw[4] ? 1 : 0;
+    currentMaskByte() = m.raw[3] <= meshEval.rowIndex && meshEval.rowIndex < m.raw[3] + m.raw[4] ? 1 : 0;
 }
-void kindMaskColumn(ModifierPass& m) { currentMaskByte() = E.colIndex == m.raw[3] ? 1 : 0; }
+void kindMaskColumn(ModifierPass& m) { currentMaskByte() = meshEval.colIndex == m.raw[3] ? 1 : 0; }
 void kindMaskRect(ModifierPass& m) {
-    const bool inColumns = m.raw[0] <= E.colIndex && E.colIndex <= m.raw[0] + m.raw[4];
-    const bool inRows = m.raw[1] <= E.rowIndex && E.rowIndex <= m.raw[1] + m.raw[3];
+    const bool inColumns = m.raw[0] <= meshEval.colIndex && meshEval.colIndex <= m.raw[0] + m.raw[4];
+    const bool inRows = m.raw[1] <= meshEval.rowIndex && meshEval.rowIndex <= m.raw[1] + m.raw[3];
     currentMaskByte() = inColumns && inRows ? 1 : 0;
 }
 
@@ -208,50 +208,52 @@ void kindMaskRect(ModifierPass& m) {
 // the turn applies to the face equal to r; boxFace counts faces only while a box is built, so
 // elsewhere it is the last box's.
 void kindTexTurn(ModifierPass& m) {
-    if (shapeTraits(m.object->shape).turnsOneBoxFace && E.boxFace != m.r) return;
-    rotateBy(E.colFrac, E.rowFrac, m.turnCos, m.turnSin);
+    if (shapeTraits(m.object->shape).turnsOneBoxFace && meshEval.boxFace != m.r) return;
+    rotateBy(meshEval.colFrac, meshEval.rowFrac, m.turnCos, m.turnSin);
 }
 
 double distanceFromTexCentre() {
-    const double dr = E.rowFrac - 0.5;
-    const double dc = E.colFrac - 0.5;
+    const double dr = meshEval.rowFrac - 0.5;
+    const double dc = meshEval.colFrac - 0.5;
     return std::sqrt(dr * dr + dc * dc);
 }
 
 void texSwirlBy(const ModifierPass& m, double sweep) {
     const double theta = m.rate * sweep;
-    E.colFrac += m.a * std::sin(theta) / 8;
-    E.rowFrac += m.a * std::cos(theta) / 8;
+    meshEval.colFrac += m.a * std::sin(theta) / 8;
+    meshEval.rowFrac += m.a * std::cos(theta) / 8;
 }
-void kindTexSwirl(ModifierPass& m) { texSwirlBy(m, gridSweep(E.rowIndex / E.rowCount, E.colIndex / E.colCount)); }
+void kindTexSwirl(ModifierPass& m) {
+    texSwirlBy(m, gridSweep(meshEval.rowIndex / meshEval.rowCount, meshEval.colIndex / meshEval.colCount));
+}
 void kindTexRipple(ModifierPass& m) { texSwirlBy(m, 32 * distanceFromTexCentre()); }
 
 // The sine's second term has no defined value; it is taken as 0.
 void kindTexPulse(ModifierPass& m) {
     const double s = 1 + m.a * std::sin(m.r * distanceFromTexCentre() + 0.0) / 8;
-    E.colFrac = (E.colFrac - 0.5) * s + 0.5;
-    E.rowFrac = (E.rowFrac - 0.5) * s + 0.5;
+    meshEval.colFrac = (meshEval.colFrac - 0.5) * s + 0.5;
+    meshEval.rowFrac = (meshEval.rowFrac - 0.5) * s + 0.5;
 }
 
 void kindTexWaveU(ModifierPass& m) {
-    E.colFrac += m.a * std::sin(m.rate * 32 * E.colIndex / E.colCount) / 8;
+    meshEval.colFrac += m.a * std::sin(m.rate * 32 * meshEval.colIndex / meshEval.colCount) / 8;
 }
 void kindTexWaveV(ModifierPass& m) {
-    E.rowFrac += m.a * std::cos(m.rate * 32 * E.rowIndex / E.rowCount) / 8;
+    meshEval.rowFrac += m.a * std::cos(m.rate * 32 * meshEval.rowIndex / meshEval.rowCount) / 8;
 }
 
 template <double MeshEval::*U, double MeshEval::*V>
 void texFrom(ModifierPass& m) {
-    E.colFrac = E.*U * m.r / 2;
-    E.rowFrac = E.*V * m.a / 2;
+    meshEval.colFrac = meshEval.*U * m.r / 2;
+    meshEval.rowFrac = meshEval.*V * m.a / 2;
 }
 void kindTexScale(ModifierPass& m) {
-    E.colFrac = E.colFrac * m.r / 2;
-    E.rowFrac = E.rowFrac * m.a / 2;
+    meshEval.colFrac = meshEval.colFrac * m.r / 2;
+    meshEval.rowFrac = meshEval.rowFrac * m.a / 2;
 }
 void kindTexScroll(ModifierPass& m) {
-    E.colFrac += m.r / 2;
-    E.rowFrac += m.a / 2;
+    meshEval.colFrac += m.r / 2;
+    meshEval.rowFrac += m.a / 2;
 }
 
 // ---- Animators and specials -------------------------------------------------------------------------------
@@ -308,7 +310,7 @@ void prepareTurn(ModifierPass& m) {
     m.turnCos = std::cos(m.a * QUARTER_TURN);
     m.turnSin = std::sin(m.a * QUARTER_TURN);
 }
-void prepareRate(ModifierPass& m) { m.rate = m.r * DEG * 1.40625; }
+void prepareRate(ModifierPass& m) { m.rate = m.r * DEG * DEGREES_PER_ANGLE_STEP; }
 
 // Row helpers: {effect, mask-exempt, needs the distance, changes only the pass, constants}.
 constexpr ModifierKindOp deform(ModifierEffect run, ModifierEffect prepare = nullptr) {
@@ -321,81 +323,103 @@ constexpr ModifierKindOp mask(ModifierEffect run) { return {run, true, false, fa
 constexpr ModifierKindOp maskSphere(ModifierEffect run) { return {run, true, true, false}; }
 constexpr ModifierKindOp animator(ModifierEffect run) { return {run, false, false, true}; }
 
-using P = ModifierPass;
+using Pass = ModifierPass;
 
 }  // namespace
 
-const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT] = {
-    /* 0 Bulge */ sphere(kindBulge),
-    /* 1 Clamp */ deform(kindClamp),
-    /* 2 SwirlX */ sphere(turnInside<&P::dz, &P::dy, swirlAngle>),
-    /* 3 SwirlY */ sphere(turnInside<&P::dz, &P::dx, swirlAngle>),
-    /* 4 SwirlZ */ sphere(turnInside<&P::dx, &P::dy, swirlAngle>),
-    /* 5 WaveTurnY */ sphere(turnInside<&P::dx, &P::dz, waveAngle>),
-    /* 6 WaveTurnZ */ sphere(turnInside<&P::dx, &P::dy, waveAngle>),
-    /* 7 WaveTurnX */ sphere(turnInside<&P::dz, &P::dy, waveAngle>),
-    /* 8 LocalTurnX */ sphere(turnInsideBy<&P::dz, &P::dy>, prepareTurn),
-    /* 9 LocalTurnY */ sphere(turnInsideBy<&P::dz, &P::dx>, prepareTurn),
-    /* 10 LocalTurnZ */ sphere(turnInsideBy<&P::dx, &P::dy>, prepareTurn),
-    /* 11 TurnX */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalY>, prepareTurn),
-    /* 12 TurnY */ deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalX>, prepareTurn),
-    /* 13 TurnZ */ deform(turnAboutOrigin<&MeshEval::evalX, &MeshEval::evalY>, prepareTurn),
-    /* 14 FlipX */ deform(flip<&MeshEval::evalX>),
-    /* 15 FlipY */ deform(flip<&MeshEval::evalY>),
-    /* 16 FlipZ */ deform(flip<&MeshEval::evalZ>),
-    /* 17 LocalScale */ sphere(kindLocalScale),
-    /* 18 ScaleInside */ sphere(kindScaleInside),
-    /* 19 Scale */ deform(kindScale),
-    /* 20 ScaleX */ deform(scaleAxis<&MeshEval::evalX>),
-    /* 21 ScaleY */ deform(scaleAxis<&MeshEval::evalY>),
-    /* 22 ScaleZ */ deform(scaleAxis<&MeshEval::evalZ>),
-    /* 23 TaperAlongY */ deform(kindTaperAlongY),
-    /* 24 TaperAlongX */ deform(kindTaperAlongX),
-    /* 25 TaperAlongZ */ deform(kindTaperAlongZ),
-    /* 26 ShearXByY */ deform(kindShearXByY),
-    /* 27 ShearYByX */ deform(kindShearYByX),
-    /* 28 ShearZByY */ deform(kindShearZByY),
-    /* 29 WobbleY */ sphere(turnInside<&P::dx, &P::dz, wobbleByX>),
-    /* 30 WobbleZ */ sphere(turnInside<&P::dx, &P::dy, wobbleByY>),
-    /* 31 WobbleX */ sphere(turnInside<&P::dz, &P::dy, wobbleByY>),
-    /* 32 Bowl */ sphere(kindBowl),
-    /* 33 BowlOver */ deform(kindBowlOver),
-    /* 34 Move */ deform(kindMove),
-    /* 35 Orbit */ deform(kindOrbit, prepareRate),
-    /* 36 OrbitMirrored */ deform(kindOrbitMirrored, prepareRate),
-    /* 37 WaveXZ */ deform(kindWaveXZ),
-    /* 38 RadialWave */ deform(kindRadialWave),
-    /* 39 MaskOnInside */ maskSphere(kindMaskOnInside),
-    /* 40 MaskOffInside */ maskSphere(kindMaskOffInside),
-    /* 41 MaskOn */ mask(kindMaskOn),
-    /* 42 MaskOff */ mask(kindMaskOff),
-    /* 43 MaskToggle */ mask(kindMaskToggle),
-    /* 44 MaskOddGrid */ mask(kindMaskOddGrid),
-    /* 45 MaskInside */ maskSphere(kindMaskInside),
-    /* 46 TexTurn */ deform(kindTexTurn, prepareTurn),
-    /* 47 TexSwirl */ deform(kindTexSwirl, prepareRate),
-    /* 48 TexRipple */ deform(kindTexRipple, prepareRate),
-    /* 49 TexPulse */ deform(kindTexPulse),
-    /* 50 TexWaveU */ deform(kindTexWaveU, prepareRate),
-    /* 51 TexWaveV */ deform(kindTexWaveV, prepareRate),
-    /* 52 TexFromXY */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalY>),
-    /* 53 TexFromXZ */ deform(texFrom<&MeshEval::evalX, &MeshEval::evalZ>),
-    /* 54 TexFromYZ */ deform(texFrom<&MeshEval::evalY, &MeshEval::evalZ>),
-    /* 55 TexScale */ deform(kindTexScale),
-    /* 56 TexScroll */ deform(kindTexScroll),
-    /* 57 Nop */ deform(kindNop),
-    /* 58 AnimSpeed */ animator(kindAnimSpeed),
-    /* 59 AnimOffset */ animator(kindAnimOffset),
-    /* 60 AnimSine */ animator(kindAnimAmplitude<Wave::Sine>),
-    /* 61 AnimAbsSine */ animator(kindAnimAmplitude<Wave::AbsSine>),
-    /* 62 AnimSaw */ animator(kindAnimAmplitude<Wave::Sawtooth>),
-    /* 63 ClockRate */ deform(kindClockRate),
-    /* 64 Proximity */ deform(kindProximity),
-    /* 65 MaskRows */ mask(kindMaskRows),
-    /* 66 MaskColumn */ mask(kindMaskColumn),
-    /* 67 MaskRect */ mask(kindMaskRect),
+// Parameter conventions: centreX/Y/Z and radius are the sphere the "inside" test uses (stored /
+// STORED_UNITS_PER_WORLD_UNIT); amount is the fifth parameter (scaled alike). Rotation kinds are
+// named by the axis they turn about. Animator kinds (58-62) and the raw-parameter kinds (63-67)
+// take the stored integers unscaled.
+#define P0 "param0"
+#define P1 "param1"
+#define P2 "param2"
+#define P3 "param3"
+#define P4 "param4"
+#define SPHERE "centreX", "centreY", "centreZ", "radius"
+
+const ModifierKindInfo MODIFIER_KINDS[MODIFIER_KIND_COUNT] = {
+    /* 0 */ {"Bulge", {SPHERE, "amount"}, 0x1F, sphere(kindBulge)},
+    /* 1 */ {"Clamp", {SPHERE, P4}, 0x0F, deform(kindClamp)},
+    /* 2 */ {"SwirlX", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dz, &Pass::dy, swirlAngle>)},
+    /* 3 */ {"SwirlY", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dz, &Pass::dx, swirlAngle>)},
+    /* 4 */ {"SwirlZ", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dx, &Pass::dy, swirlAngle>)},
+    /* 5 */ {"WaveTurnY", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dx, &Pass::dz, waveAngle>)},
+    /* 6 */ {"WaveTurnZ", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dx, &Pass::dy, waveAngle>)},
+    /* 7 */ {"WaveTurnX", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dz, &Pass::dy, waveAngle>)},
+    /* 8 */ {"LocalTurnX", {SPHERE, "quarterTurns"}, 0x1F, sphere(turnInsideBy<&Pass::dz, &Pass::dy>, prepareTurn)},
+    /* 9 */ {"LocalTurnY", {SPHERE, "quarterTurns"}, 0x1F, sphere(turnInsideBy<&Pass::dz, &Pass::dx>, prepareTurn)},
+    /* 10 */ {"LocalTurnZ", {SPHERE, "quarterTurns"}, 0x1F, sphere(turnInsideBy<&Pass::dx, &Pass::dy>, prepareTurn)},
+    /* 11 */ {"TurnX", {P0, P1, P2, P3, "quarterTurns"}, 0x10,
+              deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalY>, prepareTurn)},
+    /* 12 */ {"TurnY", {P0, P1, P2, P3, "quarterTurns"}, 0x10,
+              deform(turnAboutOrigin<&MeshEval::evalZ, &MeshEval::evalX>, prepareTurn)},
+    /* 13 */ {"TurnZ", {P0, P1, P2, P3, "quarterTurns"}, 0x10,
+              deform(turnAboutOrigin<&MeshEval::evalX, &MeshEval::evalY>, prepareTurn)},
+    /* 14 */ {"FlipX", {P0, P1, P2, P3, P4}, 0x00, deform(flip<&MeshEval::evalX>)},
+    /* 15 */ {"FlipY", {P0, P1, P2, P3, P4}, 0x00, deform(flip<&MeshEval::evalY>)},
+    /* 16 */ {"FlipZ", {P0, P1, P2, P3, P4}, 0x00, deform(flip<&MeshEval::evalZ>)},
+    /* 17 */ {"LocalScale", {SPHERE, "scale"}, 0x1F, sphere(kindLocalScale)},
+    /* 18 */ {"ScaleInside", {SPHERE, "factor"}, 0x1F, sphere(kindScaleInside)},
+    /* 19 */ {"Scale", {P0, P1, P2, P3, "factor"}, 0x10, deform(kindScale)},
+    /* 20 */ {"ScaleX", {P0, P1, P2, P3, "factor"}, 0x10, deform(scaleAxis<&MeshEval::evalX>)},
+    /* 21 */ {"ScaleY", {P0, P1, P2, P3, "factor"}, 0x10, deform(scaleAxis<&MeshEval::evalY>)},
+    /* 22 */ {"ScaleZ", {P0, P1, P2, P3, "factor"}, 0x10, deform(scaleAxis<&MeshEval::evalZ>)},
+    /* 23 */ {"TaperAlongY", {P0, P1, P2, "rateZ", "rateX"}, 0x18, deform(kindTaperAlongY)},
+    /* 24 */ {"TaperAlongX", {P0, P1, P2, "rateZ", "rateY"}, 0x18, deform(kindTaperAlongX)},
+    /* 25 */ {"TaperAlongZ", {P0, P1, P2, "rateX", "rateY"}, 0x18, deform(kindTaperAlongZ)},
+    /* 26 */ {"ShearXByY", {P0, P1, P2, P3, "rate"}, 0x10, deform(kindShearXByY)},
+    /* 27 */ {"ShearYByX", {P0, P1, P2, P3, "rate"}, 0x10, deform(kindShearYByX)},
+    /* 28 */ {"ShearZByY", {P0, P1, P2, P3, "rate"}, 0x10, deform(kindShearZByY)},
+    /* 29 */ {"WobbleY", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dx, &Pass::dz, wobbleByX>)},
+    /* 30 */ {"WobbleZ", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dx, &Pass::dy, wobbleByY>)},
+    /* 31 */ {"WobbleX", {SPHERE, "amount"}, 0x1F, sphere(turnInside<&Pass::dz, &Pass::dy, wobbleByY>)},
+    /* 32 */ {"Bowl", {SPHERE, "amount"}, 0x1F, sphere(kindBowl)},
+    /* 33 */ {"BowlOver", {P0, "offsetY", P2, P3, "amount"}, 0x12, deform(kindBowlOver)},
+    /* 34 */ {"Move", {"x", "y", "z", P3, P4}, 0x07, deform(kindMove)},
+    /* 35 */ {"Orbit", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindOrbit, prepareRate)},
+    /* 36 */ {"OrbitMirrored", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindOrbitMirrored, prepareRate)},
+    /* 37 */ {"WaveXZ", {"frequencyX", P1, "frequencyZ", "amountZ", "amountX"}, 0x1D, deform(kindWaveXZ)},
+    /* 38 */ {"RadialWave", {"centreX", P1, "centreZ", "frequency", "amount"}, 0x1D, deform(kindRadialWave)},
+    /* 39 */ {"MaskOnInside", {SPHERE, P4}, 0x0F, maskSphere(kindMaskOnInside)},
+    /* 40 */ {"MaskOffInside", {SPHERE, P4}, 0x0F, maskSphere(kindMaskOffInside)},
+    /* 41 */ {"MaskOn", {P0, P1, P2, P3, P4}, 0x00, mask(kindMaskOn)},
+    /* 42 */ {"MaskOff", {P0, P1, P2, P3, P4}, 0x00, mask(kindMaskOff)},
+    /* 43 */ {"MaskToggle", {P0, P1, P2, P3, P4}, 0x00, mask(kindMaskToggle)},
+    /* 44 */ {"MaskOddGrid", {P0, P1, P2, P3, P4}, 0x00, mask(kindMaskOddGrid)},
+    /* 45 */ {"MaskInside", {SPHERE, P4}, 0x0F, maskSphere(kindMaskInside)},
+    /* 46 */ {"TexTurn", {P0, P1, P2, "face", "quarterTurns"}, 0x18, deform(kindTexTurn, prepareTurn)},
+    /* 47 */ {"TexSwirl", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindTexSwirl, prepareRate)},
+    /* 48 */ {"TexRipple", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindTexRipple, prepareRate)},
+    /* 49 */ {"TexPulse", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindTexPulse)},
+    /* 50 */ {"TexWaveU", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindTexWaveU, prepareRate)},
+    /* 51 */ {"TexWaveV", {P0, P1, P2, "frequency", "amount"}, 0x18, deform(kindTexWaveV, prepareRate)},
+    /* 52 */ {"TexFromXY", {P0, P1, P2, "scaleU", "scaleV"}, 0x18, deform(texFrom<&MeshEval::evalX, &MeshEval::evalY>)},
+    /* 53 */ {"TexFromXZ", {P0, P1, P2, "scaleU", "scaleV"}, 0x18, deform(texFrom<&MeshEval::evalX, &MeshEval::evalZ>)},
+    /* 54 */ {"TexFromYZ", {P0, P1, P2, "scaleU", "scaleV"}, 0x18, deform(texFrom<&MeshEval::evalY, &MeshEval::evalZ>)},
+    /* 55 */ {"TexScale", {P0, P1, P2, "scaleU", "scaleV"}, 0x18, deform(kindTexScale)},
+    /* 56 */ {"TexScroll", {P0, P1, P2, "shiftU", "shiftV"}, 0x18, deform(kindTexScroll)},
+    /* 57 */ {"Nop", {P0, P1, P2, P3, P4}, 0x00, deform(kindNop)},
+    /* 58 */ {"AnimSpeed", {"speed0", "speed1", "speed2", "speed3", "speed4"}, 0x1F, animator(kindAnimSpeed)},
+    /* 59 */ {"AnimOffset", {"offset0", "offset1", "offset2", "offset3", "offset4"}, 0x1F, animator(kindAnimOffset)},
+    /* 60 */ {"AnimSine", {"amp0", "amp1", "amp2", "amp3", "amp4"}, 0x1F, animator(kindAnimAmplitude<Wave::Sine>)},
+    /* 61 */ {"AnimAbsSine", {"amp0", "amp1", "amp2", "amp3", "amp4"}, 0x1F,
+              animator(kindAnimAmplitude<Wave::AbsSine>)},
+    /* 62 */ {"AnimSaw", {"amp0", "amp1", "amp2", "amp3", "amp4"}, 0x1F, animator(kindAnimAmplitude<Wave::Sawtooth>)},
+    /* 63 */ {"ClockRate", {P0, P1, P2, "rate", P4}, 0x08, deform(kindClockRate)},
+    /* 64 */ {"Proximity", {"objectCount", P1, P2, "firstObject", "scale"}, 0x19, deform(kindProximity), true},
+    /* 65 */ {"MaskRows", {P0, P1, P2, "firstRow", "rowCount"}, 0x18, mask(kindMaskRows)},
+    /* 66 */ {"MaskColumn", {P0, P1, P2, "column", P4}, 0x08, mask(kindMaskColumn)},
+    /* 67 */ {"MaskRect", {"firstColumn", "firstRow", P2, "rowSpan", "columnSpan"}, 0x1B, mask(kindMaskRect)},
 };
 
+#undef P0
+#undef P1
+#undef P2
+#undef P3
+#undef P4
+#undef SPHERE
+
 uint8_t& currentMaskByte() {
-    return E.pointMask[static_cast<int>(E.rowIndex) & 0xFF][static_cast<int>(E.colIndex) & 0xFF];
+    return meshEval.pointMask[static_cast<int>(meshEval.rowIndex) & 0xFF][static_cast<int>(meshEval.colIndex) & 0xFF];
 }

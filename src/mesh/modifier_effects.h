@@ -1,5 +1,6 @@
-// The effect of each modifier kind, one function per kind, and the table that dispatches on the kind
-// byte. Internal to the modifier evaluation.
+// The state the effect of each modifier kind works on. The effects, one function per kind, are the
+// `op` of the kinds' rows in MODIFIER_KINDS (mesh/modifier_kinds.h). Internal to the modifier
+// evaluation.
 #pragma once
 #include <cstdint>
 
@@ -23,27 +24,15 @@ struct ModifierPass {
     int index;
     const ObjectRecord* object;  // the current object (sizes, shape, position)
     int raw[MODIFIER_PARAM_COUNT];    // M0-M4, the stored integers
-    double w[MODIFIER_PARAM_COUNT];   // working values: stored / 64, animated
+    double w[MODIFIER_PARAM_COUNT];   // working values: stored / STORED_UNITS_PER_WORLD_UNIT, animated
     double qx, qy, qz, r, a;          // centre, radius, amount (w0-w4)
     double dx, dy, dz;                // point minus centre
     double dist;                      // |d|, for kinds flagged needsDistance
     bool inside;                      // |r| > dist
     // Constants of the entry, set by its kind's prepare from the working values.
     double turnCos, turnSin;          // of the turn a * 90 degrees
-    double rate;                      // r in radians per 1/256 turn (r * DEG * 1.40625)
+    double rate;                      // r in radians per 1/256 turn (r * DEG * DEGREES_PER_ANGLE_STEP)
 };
-
-using ModifierEffect = void (*)(ModifierPass&);
-
-struct ModifierKindOp {
-    ModifierEffect run;
-    bool maskExempt;     // carried out even where the point's mask byte is 0
-    bool needsDistance;  // reads dist or inside
-    bool passOnly;       // changes only the pass (the animators), never the point
-    ModifierEffect prepare = nullptr;  // the entry's constants, from its working values; may be null
-};
-
-extern const ModifierKindOp MODIFIER_KIND_OPS[MODIFIER_KIND_COUNT];
 
 // The mask byte of the current grid point (row and column truncated, kept inside the mask).
 uint8_t& currentMaskByte();

@@ -1,11 +1,24 @@
-// The one table of modifier kinds: a readable name and the names of the five parameters, indexed by
-// the stored kind byte. The modifier evaluation, the show compiler, the decompiler and the report all
-// read it, so a kind is named in one place only.
+// The one table of modifier kinds, indexed by the stored kind byte: a readable name, the names of
+// the five parameters and how the modifier evaluation carries the kind out. The evaluation, the show
+// compiler, the decompiler and the report all read it, so a kind is written down in one place only.
 #pragma once
 #include <cstdint>
 
+#include "scene/scene_tables.h"
+
 constexpr int MODIFIER_KIND_COUNT = 68;  // kinds 0-67 have an effect; 68-255 do nothing
-constexpr int MODIFIER_PARAM_COUNT = 5;
+
+struct ModifierPass;  // the evaluation's state while it walks a list (mesh/modifier_effects.h)
+using ModifierEffect = void (*)(ModifierPass&);
+
+// How the evaluation carries a kind out.
+struct ModifierKindOp {
+    ModifierEffect run;
+    bool maskExempt;     // carried out even where the point's mask byte is 0
+    bool needsDistance;  // reads dist or inside
+    bool passOnly;       // changes only the pass (the animators), never the point
+    ModifierEffect prepare = nullptr;  // the entry's constants, from its working values; may be null
+};
 
 struct ModifierKindInfo {
     const char* name;
@@ -14,10 +27,12 @@ struct ModifierKindInfo {
     // there, so a compiler must keep them to round-trip.
     const char* params[MODIFIER_PARAM_COUNT];
     uint8_t usedParams;
+    ModifierKindOp op;
     // Writes into the live modifier list when the object's mesh is built, so drawing changes the tables.
     bool writesList = false;
 };
 
+// Defined beside the effects its rows name (mesh/modifier_effects.cpp).
 extern const ModifierKindInfo MODIFIER_KINDS[MODIFIER_KIND_COUNT];
 
 // Kind code of a name (exact, case-sensitive), or -1.

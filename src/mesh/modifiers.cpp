@@ -25,7 +25,6 @@ void setModifierClockRate(int32_t animSpeed) { modifierClock.animSpeed = animSpe
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
 constexpr double SAW_SCALE = 1.0 / (1 << 21);  // 2^-21
 
 // Low 16 bits of the phase truncated toward zero; phases beyond 64-bit range count as 0.
@@ -38,16 +37,17 @@ double sawPosition(double phase) {
 // it is computed once per animator change instead of for every entry.
 double animationDelta(const ModifierPass& m, int i) {
     const double phase = modifierClock.animPhase;
+    // The sine waves' angle in radians: the offset in angle steps, the phase in 256ths of a radian.
+    const double angle = DEG * m.offset[i] * DEGREES_PER_ANGLE_STEP + phase * m.speed[i] / 256;
     switch (m.wave) {
-    case Wave::Sine:
-        return std::sin(DEG * m.offset[i] * 1.40625 + phase * m.speed[i] / 256) * m.amplitude[i] / 64;
-    case Wave::AbsSine:
-        return std::fabs(std::sin(DEG * m.offset[i] * 1.40625 + phase * m.speed[i] / 256) / 64) * m.amplitude[i];
+    case Wave::Sine: return std::sin(angle) * m.amplitude[i] / STORED_UNITS_PER_WORLD_UNIT;
+    case Wave::AbsSine: return std::fabs(std::sin(angle) / STORED_UNITS_PER_WORLD_UNIT) * m.amplitude[i];
     case Wave::Sawtooth: {
-        // The offset moves the position part a whole 256 per unit, the radius and amount parts 1.40625.
-        const double k = i < 3 ? 256 : 1.40625;
+        // The offset moves the position parts (0-2) by 256 a unit, the radius and amount parts by
+        // DEGREES_PER_ANGLE_STEP a unit.
+        const double k = i < 3 ? 256 : DEGREES_PER_ANGLE_STEP;
         const double u = sawPosition(phase * m.speed[i] * 64 + m.offset[i] * k);
-        return u * m.amplitude[i] * SAW_SCALE - m.amplitude[i] / 64;
+        return u * m.amplitude[i] * SAW_SCALE - m.amplitude[i] / STORED_UNITS_PER_WORLD_UNIT;
     }
     }
     return 0;
@@ -100,7 +100,7 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     m.raw[2] = e.param2;
     m.raw[3] = e.param3;
     m.raw[4] = e.param4;
-    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] = m.raw[i] / 64.0;
+    for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) m.w[i] = m.raw[i] / STORED_UNITS_PER_WORLD_UNIT;
     if (m.animated) {
         if (!m.deltasValid) {
             computeDeltas(m);
@@ -113,13 +113,13 @@ void workingValues(ModifierPass& m, const Modifier& e) {
     m.qz = m.w[2];
     m.r = m.w[3];
     m.a = m.w[4];
-    if (e.kind < MODIFIER_KIND_COUNT && MODIFIER_KIND_OPS[e.kind].prepare) MODIFIER_KIND_OPS[e.kind].prepare(m);
+    if (e.kind < MODIFIER_KIND_COUNT && MODIFIER_KINDS[e.kind].op.prepare) MODIFIER_KINDS[e.kind].op.prepare(m);
 }
 
 void shiftPoint(const ObjectRecord& by, double sign) {
-    meshEval.evalX += sign * (by.posX / 64.0);
-    meshEval.evalY += sign * (by.posY / 64.0);
-    meshEval.evalZ += sign * (by.posZ / 64.0);
+    meshEval.evalX += sign * (by.posX / STORED_UNITS_PER_WORLD_UNIT);
+    meshEval.evalY += sign * (by.posY / STORED_UNITS_PER_WORLD_UNIT);
+    meshEval.evalZ += sign * (by.posZ / STORED_UNITS_PER_WORLD_UNIT);
 }
 
 // A point switched off in the mask (the byte of the current grid point) is reached only by the mask kinds.
@@ -153,7 +153,7 @@ void runEntries(ModifierPass& m, const ModifierList& list, int from, const Objec
         if (base) shiftPoint(*base, 1);
         m.index = k;
         workingValues(m, e);
-        if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, MODIFIER_KIND_OPS[e.kind], currentMaskByte());
+        if (e.kind < MODIFIER_KIND_COUNT) carryOut(m, MODIFIER_KINDS[e.kind].op, currentMaskByte());
         if (base) shiftPoint(*base, -1);
     }
 }
@@ -162,9 +162,9 @@ void runEntries(ModifierPass& m, const ModifierList& list, int from, const Objec
 // Every point of a build walks the same lists with the same phase, so an entry's working values and
 // constants are the same at every point as long as the gates in front of the animators are open: the
 // pass as entry k sees it is kept for each k, and a point walks the kept passes. A point whose mask
-// closes the gate on an animator goes on from that entry's kept pass the slow way, as every point
-// did before. A list with a Proximity entry writes into itself while it is walked and is always walked
-// the slow way.
+// closes the gate on an animator goes on from that entry's kept pass the slow way, entry by entry.
+// A list with an entry whose kind writes into the list (writesList: Proximity) changes
+// while it is walked and is always walked the slow way.
 enum class StepAction : uint8_t { None, CarryOut, Animator };
 struct PreparedStep {
     StepAction action;         // nothing (a kind without an effect), carry the kind out, or an animator
@@ -186,13 +186,14 @@ struct PreparedLists {
 };
 PreparedLists prepared;
 
-constexpr uint8_t KIND_PROXIMITY = 64;
-
 void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object) {
     p.list = &list;
     p.count = entryCount(list);
     p.usable = true;
-    for (int k = 0; k < p.count; ++k) p.usable &= list.entries[k].kind != KIND_PROXIMITY;
+    for (int k = 0; k < p.count; ++k) {
+        const uint8_t kind = list.entries[k].kind;
+        p.usable &= !(kind < MODIFIER_KIND_COUNT && MODIFIER_KINDS[kind].writesList);
+    }
     if (!p.usable) return;
     ModifierPass m;
     startPass(m, list, object);
@@ -201,7 +202,7 @@ void prepareList(PreparedList& p, ModifierList& list, const ObjectRecord& object
         m.index = k;
         workingValues(m, e);
         PreparedStep& step = p.steps[k];
-        step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KIND_OPS[e.kind] : nullptr;
+        step.op = e.kind < MODIFIER_KIND_COUNT ? &MODIFIER_KINDS[e.kind].op : nullptr;
         step.action = !step.op ? StepAction::None : step.op->passOnly ? StepAction::Animator : StepAction::CarryOut;
         step.pass = m;
         if (step.action == StepAction::Animator) step.op->run(m);

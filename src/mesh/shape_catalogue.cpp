@@ -10,15 +10,13 @@ ShapeContext shapeContext;
 
 namespace {
 
-MeshEval& E = meshEval;
-const ShapeContext& S = shapeContext;
 
-int rowOf() { return static_cast<int>(E.rowIndex); }
-int colOf() { return static_cast<int>(E.colIndex); }
-double sizeX() { return S.object->sizeX; }
-double sizeY() { return S.object->sizeY; }
-double sizeZ() { return S.object->sizeZ; }
-int32_t amountA() { return scene.displaceAmount[S.object->matIdx]; }
+int rowOf() { return static_cast<int>(meshEval.rowIndex); }
+int colOf() { return static_cast<int>(meshEval.colIndex); }
+double sizeX() { return shapeContext.object->sizeX; }
+double sizeY() { return shapeContext.object->sizeY; }
+double sizeZ() { return shapeContext.object->sizeZ; }
+int32_t amountA() { return scene.displaceAmount[shapeContext.object->matIdx]; }
 int heightHere() { return heightSample(rowOf(), colOf()); }
 
 // Integer product of A * sX * h, wrapping like the 32-bit arithmetic it stands for.
@@ -27,47 +25,47 @@ int32_t heightProduct(int32_t a, int32_t s, int32_t h) {
 }
 
 void writePoint(double x, double y, double z) {
-    E.evalX = x;
-    E.evalY = y;
-    E.evalZ = z;
+    meshEval.evalX = x;
+    meshEval.evalY = y;
+    meshEval.evalZ = z;
 }
 
 // ---- Spheres ---------------------------------------------------------------------------------------
 void ellipsoidRadii(double rx, double ry, double rz, const double* sinB, const double* cosB) {
     const int i = rowOf();
     const int j = colOf();
-    writePoint(rx * S.colCos[j] * sinB[i], ry * S.colSin[j] * sinB[i], rz * cosB[i]);
+    writePoint(rx * shapeContext.colCos[j] * sinB[i], ry * shapeContext.colSin[j] * sinB[i], rz * cosB[i]);
 }
 
 // Radius 32 stored units, half a world unit, whatever the sizes.
-void evalMarker() { ellipsoidRadii(32, 32, 32, S.halfSin, S.halfCos); }
+void evalMarker() { ellipsoidRadii(32, 32, 32, shapeContext.halfSin, shapeContext.halfCos); }
 // Row 0 is the pole z = +sZ, the last row the pole z = -sZ.
-void evalEllipsoid() { ellipsoidRadii(sizeX(), sizeY(), sizeZ(), S.halfSin, S.halfCos); }
+void evalEllipsoid() { ellipsoidRadii(sizeX(), sizeY(), sizeZ(), shapeContext.halfSin, shapeContext.halfCos); }
 // A quarter of the row angle: the last row is the equator.
-void evalDome() { ellipsoidRadii(sizeX(), sizeY(), sizeZ(), S.quarterSin, S.quarterCos); }
+void evalDome() { ellipsoidRadii(sizeX(), sizeY(), sizeZ(), shapeContext.quarterSin, shapeContext.quarterCos); }
 
 // The same displacement on all three radii, proportional to sX.
 void evalHeightEllipsoid() {
     const double d = static_cast<double>(amountA()) * sizeX() * heightHere() / 256;
-    ellipsoidRadii(sizeX() + d, sizeY() + d, sizeZ() + d, S.halfSin, S.halfCos);
+    ellipsoidRadii(sizeX() + d, sizeY() + d, sizeZ() + d, shapeContext.halfSin, shapeContext.halfCos);
 }
 
 // ---- Tubes (axis z, from -sZ at row 0 to +sZ at the last row) ---------------------------------------
 void tubeRadii(double rx, double ry) {
     const int j = colOf();
-    writePoint(rx * S.colSin[j], ry * S.colCos[j], sizeZ() * E.rowDeg / 180 - sizeZ());
+    writePoint(rx * shapeContext.colSin[j], ry * shapeContext.colCos[j], sizeZ() * meshEval.rowDeg / 180 - sizeZ());
 }
 
 void evalTube() { tubeRadii(sizeX(), sizeY()); }
 
 void evalTubeClosed() {
     tubeRadii(sizeX(), sizeY());
-    if (E.rowIndex == 0 || E.rowIndex == E.rowCount) E.evalX = E.evalY = 0;
+    if (meshEval.rowIndex == 0 || meshEval.rowIndex == meshEval.rowCount) meshEval.evalX = meshEval.evalY = 0;
 }
 
 void evalTubeCapped() {
     tubeRadii(sizeX(), sizeY());
-    if (E.rowIndex == E.rowCount) E.evalX = E.evalY = 0;
+    if (meshEval.rowIndex == meshEval.rowCount) meshEval.evalX = meshEval.evalY = 0;
 }
 
 void evalHeightTube() {
@@ -78,36 +76,36 @@ void evalHeightTube() {
 // ---- Flat shapes --------------------------------------------------------------------------------------
 // x from +sX at column 0 to -sX at the last column, y from -sY to +sY.
 void evalPlane() {
-    writePoint(-(2 * sizeX() * E.colDeg / 360 - sizeX()), 2 * sizeY() * E.rowDeg / 360 - sizeY(), 0);
+    writePoint(-(2 * sizeX() * meshEval.colDeg / 360 - sizeX()), 2 * sizeY() * meshEval.rowDeg / 360 - sizeY(), 0);
 }
 
 // 1/32, not 1/64: the builder does not divide this shape by 64.
 void evalScreenRect() {
-    writePoint((sizeX() * E.colDeg / 360 - sizeX() * 0.5) * 0.03125,
-               (sizeY() * E.rowDeg / 360 - sizeY() * 0.5) * 0.03125, 0);
+    writePoint((sizeX() * meshEval.colDeg / 360 - sizeX() * 0.5) * 0.03125,
+               (sizeY() * meshEval.rowDeg / 360 - sizeY() * 0.5) * 0.03125, 0);
 }
 
 // In the x-z plane; the height grows toward -y.
 void evalHeightPlane() {
-    const int32_t product = heightProduct(amountA(), S.object->sizeX, heightHere());
-    writePoint(-(2 * sizeX() * E.colDeg / 360 - sizeX()), -static_cast<double>(product) / 16384,
-               2 * sizeY() * E.rowDeg / 360 - sizeY());
+    const int32_t product = heightProduct(amountA(), shapeContext.object->sizeX, heightHere());
+    writePoint(-(2 * sizeX() * meshEval.colDeg / 360 - sizeX()), -static_cast<double>(product) / 16384,
+               2 * sizeY() * meshEval.rowDeg / 360 - sizeY());
 }
 
 // ---- Boxes -------------------------------------------------------------------------------------------
 // Face distance D in the face's own units (the face spans -180 to 180).
 void boxFace(double distance) {
-    const double u = E.colDeg - 180;
-    const double v = E.rowDeg - 180;
+    const double u = meshEval.colDeg - 180;
+    const double v = meshEval.rowDeg - 180;
     double bx, by, bz;
-    if (E.boxFace < 4) {
-        bx = S.faceCos * u - S.faceSin * distance;
-        bz = S.faceSin * u + S.faceCos * distance;
+    if (meshEval.boxFace < 4) {
+        bx = shapeContext.faceCos * u - shapeContext.faceSin * distance;
+        bz = shapeContext.faceSin * u + shapeContext.faceCos * distance;
         by = v;
     } else {
         bx = u;
-        bz = S.faceCos * distance - S.faceSin * v;
-        by = S.faceSin * distance + S.faceCos * v;
+        bz = shapeContext.faceCos * distance - shapeContext.faceSin * v;
+        by = shapeContext.faceSin * distance + shapeContext.faceCos * v;
     }
     writePoint(-sizeX() * bx / 180, -sizeY() * by / 180, -sizeZ() * bz / 180);
 }
@@ -121,9 +119,9 @@ void evalBoxIn() { boxFace(180 - boxHeight() * 0.25); }
 void torusWithDisplacement(double d) {
     const int i = rowOf();
     const int j = colOf();
-    const double r = (sizeY() + d) * S.colCos[j] * 0.015625 + 1;
-    writePoint(-(sizeX() + d) * S.colSin[j] * 0.015625 * sizeZ(), -r * S.ringCos[i] * sizeZ(),
-               r * S.ringSin[i] * sizeZ());
+    const double r = (sizeY() + d) * shapeContext.colCos[j] * 0.015625 + 1;
+    writePoint(-(sizeX() + d) * shapeContext.colSin[j] * 0.015625 * sizeZ(), -r * shapeContext.ringCos[i] * sizeZ(),
+               r * shapeContext.ringSin[i] * sizeZ());
 }
 
 void evalTorus() { torusWithDisplacement(0); }
@@ -134,9 +132,10 @@ void evalHeightTorus() { torusWithDisplacement(static_cast<double>(amountA()) * 
 void evalRingLoft() {
     evalTube();
     const int i = rowOf();
-    if (i >= S.modifiers->count) return;
-    const Modifier& e = S.modifiers->entries[i];
-    writePoint(e.param0 + e.param3 * E.evalX / 256, e.param1 + e.param3 * E.evalY / 256, e.param2 + E.evalZ);
+    if (i >= shapeContext.modifiers->count) return;
+    const Modifier& e = shapeContext.modifiers->entries[i];
+    writePoint(e.param0 + e.param3 * meshEval.evalX / 256, e.param1 + e.param3 * meshEval.evalY / 256,
+               e.param2 + meshEval.evalZ);
 }
 
 double pathDirection(const Modifier& from, const Modifier& to) {
@@ -147,11 +146,11 @@ double pathDirection(const Modifier& from, const Modifier& to) {
 // one direction they have; the last row reuses the previous row's tilt, or none when there is none.
 bool pathTiltOf(int i, double& tilt) {
     if (i == 0) return false;
-    if (i == static_cast<int>(E.rowCount)) {
+    if (i == static_cast<int>(meshEval.rowCount)) {
         tilt = shapeContext.pathTilt;
         return shapeContext.pathTiltSet;
     }
-    const ModifierList& list = *S.modifiers;
+    const ModifierList& list = *shapeContext.modifiers;
     const Modifier& e = list.entries[i];
     const double back = pathDirection(list.entries[i - 1], e);
     tilt = i + 1 < list.count ? (back + pathDirection(e, list.entries[i + 1])) * 0.5 : back;
@@ -163,10 +162,10 @@ bool pathTiltOf(int i, double& tilt) {
 void evalPathTube() {
     const int i = rowOf();
     const int j = colOf();
-    const double x0 = sizeX() * S.colSin[j];
-    const double y0 = sizeY() * S.colCos[j];
-    if (i >= S.modifiers->count) return writePoint(x0, y0, 0);
-    const Modifier& e = S.modifiers->entries[i];
+    const double x0 = sizeX() * shapeContext.colSin[j];
+    const double y0 = sizeY() * shapeContext.colCos[j];
+    if (i >= shapeContext.modifiers->count) return writePoint(x0, y0, 0);
+    const Modifier& e = shapeContext.modifiers->entries[i];
     const double x1 = e.param3 * x0 / 256;
     double y1 = e.param3 * y0 / 256;
     double z1 = 0;
@@ -175,7 +174,7 @@ void evalPathTube() {
         z1 = -std::sin(tilt) * y1;
         y1 = std::cos(tilt) * y1;
     }
-    writePoint(e.param0 + x1, e.param1 + y1, sizeZ() * E.rowDeg / 180 + z1 - sizeZ() + e.param2);
+    writePoint(e.param0 + x1, e.param1 + y1, sizeZ() * meshEval.rowDeg / 180 + z1 - sizeZ() + e.param2);
 }
 
 // Faces 0-3 turn about z by 90 degrees each; the caps 4 and 5 by 90 and 270 degrees about x.

@@ -7,8 +7,6 @@
 #include "platform/gfx.h"
 #include "scene/scene_tables.h"
 
-constexpr double DEG = 0.017453292519943295;  // degrees to radians
-
 using ShapeEvaluator = void (*)();
 // Indexed by shape code; null where a code has no evaluator (commands, lights, unnamed codes).
 extern const ShapeEvaluator SHAPE_EVALUATORS[256];

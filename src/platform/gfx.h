@@ -64,8 +64,8 @@ void unlockTexture(Texture texture);
 void updateTexture(Texture texture, const uint8_t* bits);
 
 // ---- States -----------------------------------------------------------------------------------
-// Defaults are those of the original device at creation (depth test on, lighting on, stage 0
-// MODULATE of texture and diffuse, point filters, and so on).
+// A new device starts with the fixed-function defaults the show is drawn against: depth test on,
+// lighting on, stage 0 MODULATE of texture and diffuse, point filters, and so on.
 void setRenderState(uint32_t state, uint32_t value);
 uint32_t renderState(uint32_t state);
 void setSamplerState(uint32_t sampler, uint32_t state, uint32_t value);

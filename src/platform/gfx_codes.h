@@ -1,7 +1,6 @@
 // Numeric codes of the graphics device: render states, texture-stage states, sampler states and
-// their values. The numbers are those of the original fixed-function interface, so that stored
-// content and the drawing code pass the same values the show was written against; the names are
-// our own.
+// their values. The numbers are fixed: stored content carries some of them (a shade mode, a filter),
+// so the tables and the drawing code pass the same values; the names are our own.
 #pragma once
 #include <cstdint>
 

@@ -51,25 +51,25 @@ static void setIdentity(float m[16]) {
 // The defaults of a freshly created device with a depth buffer.
 static void setDefaultStates() {
     std::memset(dev.renderStates, 0, sizeof dev.renderStates);
-    uint32_t* rs = dev.renderStates;
-    rs[RS_ZENABLE] = ZB_TRUE;
-    rs[RS_FILLMODE] = FILL_SOLID;
-    rs[RS_SHADEMODE] = SHADE_GOURAUD;
-    rs[RS_ZWRITEENABLE] = 1;
-    rs[RS_SRCBLEND] = BLEND_ONE;
-    rs[RS_DESTBLEND] = BLEND_ZERO;
-    rs[RS_CULLMODE] = CULL_CCW;
-    rs[RS_ZFUNC] = CMP_LESSEQUAL;
-    rs[RS_ALPHAFUNC] = CMP_ALWAYS;
-    rs[RS_FOGEND] = floatBits(1.0f);
-    rs[RS_LIGHTING] = 1;
-    rs[RS_COLORVERTEX] = 1;
-    rs[RS_LOCALVIEWER] = 1;
-    rs[RS_DIFFUSEMATERIALSOURCE] = MCS_COLOR1;
-    rs[RS_SPECULARMATERIALSOURCE] = MCS_COLOR2;
-    rs[RS_AMBIENTMATERIALSOURCE] = MCS_MATERIAL;
-    rs[RS_EMISSIVEMATERIALSOURCE] = MCS_MATERIAL;
-    rs[RS_BLENDOP] = BLENDOP_ADD;
+    uint32_t* states = dev.renderStates;
+    states[RS_ZENABLE] = ZB_TRUE;
+    states[RS_FILLMODE] = FILL_SOLID;
+    states[RS_SHADEMODE] = SHADE_GOURAUD;
+    states[RS_ZWRITEENABLE] = 1;
+    states[RS_SRCBLEND] = BLEND_ONE;
+    states[RS_DESTBLEND] = BLEND_ZERO;
+    states[RS_CULLMODE] = CULL_CCW;
+    states[RS_ZFUNC] = CMP_LESSEQUAL;
+    states[RS_ALPHAFUNC] = CMP_ALWAYS;
+    states[RS_FOGEND] = floatBits(1.0f);
+    states[RS_LIGHTING] = 1;
+    states[RS_COLORVERTEX] = 1;
+    states[RS_LOCALVIEWER] = 1;
+    states[RS_DIFFUSEMATERIALSOURCE] = MCS_COLOR1;
+    states[RS_SPECULARMATERIALSOURCE] = MCS_COLOR2;
+    states[RS_AMBIENTMATERIALSOURCE] = MCS_MATERIAL;
+    states[RS_EMISSIVEMATERIALSOURCE] = MCS_MATERIAL;
+    states[RS_BLENDOP] = BLENDOP_ADD;
 
     std::memset(dev.stageStates, 0, sizeof dev.stageStates);
     for (uint32_t s = 0; s < STAGE_COUNT; ++s) {

@@ -55,7 +55,7 @@ void vertexColourAttribute(GLuint index, GLsizei stride, const void* offset);
 // RS_FILLMODE's point, wireframe or solid.
 void setFillMode(uint32_t fill);
 // Draws the triangle list of the bound vertex array; `flat`: each triangle's colour is its first
-// vertex's, as on the original device.
+// vertex's, which flat-shaded content is made for (GL's own rule takes the last).
 void drawTriangles(GLsizei vertexCount, bool flat);
 void clearDepth(float z);
 void depthRange(float nearZ, float farZ);

@@ -118,7 +118,7 @@ void fillStages(FfpUniforms& u) {
 }
 
 void fillUniforms(FfpUniforms& u) {
-    const uint32_t* rs = dev.renderStates;
+    const uint32_t* states = dev.renderStates;
     float worldView[16];
     multiply(dev.world, dev.view, worldView);
     std::memcpy(u.worldView, worldView, sizeof worldView);
@@ -128,29 +128,30 @@ void fillUniforms(FfpUniforms& u) {
     colourToVec(dev.material.ambient, u.matAmbient);
     colourToVec(dev.material.specular, u.matSpecular);
     colourToVec(dev.material.emissive, u.matEmissive);
-    argbToVec(rs[RS_AMBIENT], u.globalAmbient);
-    argbToVec(rs[RS_FOGCOLOR], u.fogColour);
+    argbToVec(states[RS_AMBIENT], u.globalAmbient);
+    argbToVec(states[RS_FOGCOLOR], u.fogColour);
     u.params[0] = dev.material.power;
-    u.params[1] = bitsToFloat(rs[RS_FOGSTART]);
-    u.params[2] = bitsToFloat(rs[RS_FOGEND]);
-    u.params[3] = bitsToFloat(rs[RS_FOGDENSITY]);
+    u.params[1] = bitsToFloat(states[RS_FOGSTART]);
+    u.params[2] = bitsToFloat(states[RS_FOGEND]);
+    u.params[3] = bitsToFloat(states[RS_FOGDENSITY]);
     u.pixelShift[0] = dev.viewport.width ? 1.0f / static_cast<float>(dev.viewport.width) : 0.0f;
     u.pixelShift[1] = dev.viewport.height ? 1.0f / static_cast<float>(dev.viewport.height) : 0.0f;
-    u.lighting[0] = rs[RS_LIGHTING] != 0;
-    u.lighting[1] = rs[RS_SPECULARENABLE] != 0;
-    u.lighting[2] = rs[RS_NORMALIZENORMALS] != 0;
-    u.lighting[3] = rs[RS_LOCALVIEWER] != 0;
-    u.fog[0] = rs[RS_FOGENABLE] != 0;
-    u.fog[1] = static_cast<int32_t>(rs[RS_FOGTABLEMODE] != FOG_NONE ? rs[RS_FOGTABLEMODE] : rs[RS_FOGVERTEXMODE]);
-    u.fog[3] = rs[RS_SHADEMODE] == SHADE_FLAT;
-    u.alphaTest[0] = rs[RS_ALPHATESTENABLE] != 0;
-    u.alphaTest[1] = static_cast<int32_t>(rs[RS_ALPHAFUNC]);
-    u.alphaTest[2] = static_cast<int32_t>(rs[RS_ALPHAREF] & 255);
-    const bool colourVertex = rs[RS_COLORVERTEX] != 0;
-    u.sources[0] = materialSource(rs[RS_DIFFUSEMATERIALSOURCE], colourVertex);
-    u.sources[1] = materialSource(rs[RS_SPECULARMATERIALSOURCE], colourVertex);
-    u.sources[2] = materialSource(rs[RS_AMBIENTMATERIALSOURCE], colourVertex);
-    u.sources[3] = materialSource(rs[RS_EMISSIVEMATERIALSOURCE], colourVertex);
+    u.lighting[0] = states[RS_LIGHTING] != 0;
+    u.lighting[1] = states[RS_SPECULARENABLE] != 0;
+    u.lighting[2] = states[RS_NORMALIZENORMALS] != 0;
+    u.lighting[3] = states[RS_LOCALVIEWER] != 0;
+    u.fog[0] = states[RS_FOGENABLE] != 0;
+    u.fog[1] = static_cast<int32_t>(states[RS_FOGTABLEMODE] != FOG_NONE ? states[RS_FOGTABLEMODE]
+                                                                    : states[RS_FOGVERTEXMODE]);
+    u.fog[3] = states[RS_SHADEMODE] == SHADE_FLAT;
+    u.alphaTest[0] = states[RS_ALPHATESTENABLE] != 0;
+    u.alphaTest[1] = static_cast<int32_t>(states[RS_ALPHAFUNC]);
+    u.alphaTest[2] = static_cast<int32_t>(states[RS_ALPHAREF] & 255);
+    const bool colourVertex = states[RS_COLORVERTEX] != 0;
+    u.sources[0] = materialSource(states[RS_DIFFUSEMATERIALSOURCE], colourVertex);
+    u.sources[1] = materialSource(states[RS_SPECULARMATERIALSOURCE], colourVertex);
+    u.sources[2] = materialSource(states[RS_AMBIENTMATERIALSOURCE], colourVertex);
+    u.sources[3] = materialSource(states[RS_EMISSIVEMATERIALSOURCE], colourVertex);
     fillLights(u);
     fillStages(u);
 }
@@ -230,33 +231,33 @@ GLenum blendEquation(uint32_t op) {
 GLint filter(uint32_t f) { return f >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
 
 void applyPipelineState() {
-    const uint32_t* rs = dev.renderStates;
+    const uint32_t* states = dev.renderStates;
     const Viewport& v = dev.viewport;
     glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
                static_cast<GLsizei>(v.height));
     depthRange(v.minZ, v.maxZ);
-    if (rs[RS_ZENABLE]) {
+    if (states[RS_ZENABLE]) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(compareFunction(rs[RS_ZFUNC]));
+        glDepthFunc(compareFunction(states[RS_ZFUNC]));
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glDepthMask(rs[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    if (rs[RS_ALPHABLENDENABLE]) {
+    glDepthMask(states[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    if (states[RS_ALPHABLENDENABLE]) {
         glEnable(GL_BLEND);
-        glBlendEquation(blendEquation(rs[RS_BLENDOP]));
-        glBlendFunc(blendFactor(rs[RS_SRCBLEND]), blendFactor(rs[RS_DESTBLEND]));
+        glBlendEquation(blendEquation(states[RS_BLENDOP]));
+        glBlendFunc(blendFactor(states[RS_SRCBLEND]), blendFactor(states[RS_DESTBLEND]));
     } else {
         glDisable(GL_BLEND);
     }
-    // Cull values other than the named three (the show passes 16) cull nothing.
-    if (rs[RS_CULLMODE] == CULL_CW || rs[RS_CULLMODE] == CULL_CCW) {
+    // Only CULL_CW and CULL_CCW cull: CULL_NONE and any other value a caller passes cull nothing.
+    if (states[RS_CULLMODE] == CULL_CW || states[RS_CULLMODE] == CULL_CCW) {
         glEnable(GL_CULL_FACE);
-        glCullFace(rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
+        glCullFace(states[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    setFillMode(rs[RS_FILLMODE]);
+    setFillMode(states[RS_FILLMODE]);
 }
 
 void bindTextures(const GLuint samplers[FFP_STAGES]) {

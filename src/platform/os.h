@@ -102,7 +102,7 @@ void setPassMillisecondsForTesting(uint32_t milliseconds);
 bool threadsAvailable();
 
 // Display modes of the primary display, smallest first (width, then height, then depth, then
-// refresh), as the original platform enumerated them. False after the last one.
+// refresh). False after the last one.
 struct DisplayMode {
     int width = 0, height = 0;
     int bitsPerPixel = 0;    // as the platform reports it (RGB888 reports 24)

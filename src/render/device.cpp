@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "scene/camera.h"
-#include "scene/scene_tables.h"
 #include "render/frame.h"
+#include "scene/scene_defaults.h"
 #include "scene/texture_slots.h"
 #include "texgen/texture_stage.h"
 
@@ -68,12 +67,6 @@ gfx::Texture createStartTexture(int slot) {
     return texture;
 }
 
-void writeDeviceTables() {
-    writeDefaultObject();
-    for (int i = 0; i < VIEW_SAVE_PRESET; ++i) setCameraPreset(i, camera.cameraState);
-    for (MaterialRecord& m : scene.materials) m.Power = 255.0f;
-}
-
 bool initDevice(os::Window window, const DisplaySettings& settings) {
     gfx::DeviceDesc desc;
     desc.width = settings.width;
@@ -85,10 +78,10 @@ bool initDevice(os::Window window, const DisplaySettings& settings) {
     desc.window = device.offscreen ? 0 : window;
     if (!gfx::createDevice(desc)) return false;
 
-    writeDeviceTables();
+    writeSceneDefaults();
     for (int slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) textureSlots[slot].texture = createStartTexture(slot);
     sceneCaptureHook = renderSceneCapture;
-    gfx::setRenderState(gfx::RS_CULLMODE, 16);
+    gfx::setRenderState(gfx::RS_CULLMODE, CULL_NOTHING);
     gfx::setTransform(gfx::TS_VIEW, VIEW_MATRIX);
     setPerspective();
     return true;

@@ -6,6 +6,10 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 
+// Not one of gfx's cull modes: the device culls nothing for it. The device starts with it, and
+// normal modes 1, 3 and 4 set it.
+constexpr uint32_t CULL_NOTHING = 16;
+
 // What the settings dialog or the command line chose.
 struct DisplaySettings {
     int32_t width = 800;
@@ -27,13 +31,11 @@ void setVsync(bool vsync);
 // Letterboxes the 4:3 picture in a window of another shape instead of stretching it.
 void setKeepAspect(bool keepAspect);
 
-// Creates the device with the back-buffer size and window mode of `settings` on `window`, the
-// default object, the camera presets, the 256 slots and the fixed transforms; installs the scene
-// capture the texture stage calls. False when the device cannot be created.
+// Creates the device with the back-buffer size and window mode of `settings` on `window`, writes
+// the scene defaults (scene/scene_defaults.h), creates the 256 slots' textures and sets the fixed
+// transforms; installs the scene capture the texture stage calls. False when the device cannot be
+// created.
 bool initDevice(os::Window window, const DisplaySettings& settings);
-// What device creation writes into the live tables: the default object, camera presets 0-254 set
-// to camera.cameraState, every material's power.
-void writeDeviceTables();
 // A new texture as device creation gives slot `slot`: 32 x 32, never uploaded, except the white
 // slot, filled white. The caller owns it.
 gfx::Texture createStartTexture(int slot);

@@ -21,8 +21,9 @@ void addPoint(const Modifier& a, const Modifier& b, const Modifier& c, const Mod
     const double x = catmullRom(a.param0, b.param0, c.param0, d.param0, t);
     const double y = catmullRom(a.param1, b.param1, c.param1, d.param1, t);
     const double z = catmullRom(a.param2, b.param2, c.param2, d.param2, t);
-    const Vec3d v = cameraTransform((x - cam.targetX) / 64.0 * cam.scale, (y - cam.targetY) / 64.0 * cam.scale,
-                                    (z - cam.targetZ) / 64.0 * cam.scale);
+    const Vec3d v = cameraTransform((x - cam.targetX) / STORED_UNITS_PER_WORLD_UNIT * cam.scale,
+                                    (y - cam.targetY) / STORED_UNITS_PER_WORLD_UNIT * cam.scale,
+                                    (z - cam.targetZ) / STORED_UNITS_PER_WORLD_UNIT * cam.scale);
     float* p = keyCurve.points[keyCurve.count++];
     p[0] = static_cast<float>(v.x);
     p[1] = static_cast<float>(v.y);

@@ -26,9 +26,6 @@ uint32_t floatBits(float f) {
     return u;
 }
 
-void rs(uint32_t state, uint32_t value) { gfx::setRenderState(state, value); }
-void tss(uint32_t stage, uint32_t state, uint32_t value) { gfx::setTextureStageState(stage, state, value); }
-
 gfx::Colour rgbOf(const ColourValue& c, const gfx::Colour& keepAlpha) { return {c.r, c.g, c.b, keepAlpha.a}; }
 
 void lightColoursFromMaterial(gfx::Light& light, const MaterialRecord& m) {
@@ -46,7 +43,9 @@ void makeDirectionalLight(gfx::Light& light, const ObjectRecord& o, const Materi
     light.type = gfx::LIGHT_DIRECTIONAL;
     lightColoursFromMaterial(light, m);
     const CapturedPoint origin = modifiedOrigin();
-    const Vec3d v = cameraTransform(origin.x - o.posX / 64.0, origin.y - o.posY / 64.0, origin.z - o.posZ / 64.0);
+    const Vec3d v = cameraTransform(origin.x - o.posX / STORED_UNITS_PER_WORLD_UNIT,
+                                    origin.y - o.posY / STORED_UNITS_PER_WORLD_UNIT,
+                                    origin.z - o.posZ / STORED_UNITS_PER_WORLD_UNIT);
     light.direction = toFloats(v, camera.cameraState.scale);
 }
 
@@ -55,11 +54,11 @@ void makePointLight(gfx::Light& light, const ObjectRecord& o, const MaterialReco
     lightColoursFromMaterial(light, m);
     const CapturedPoint origin = modifiedOrigin();
     const CameraState& c = camera.cameraState;
-    const Vec3d v = cameraTransform(origin.x + (o.posX - c.targetX) / 64.0,
-                                    origin.y + (o.posY - c.targetY) / 64.0,
-                                    meshEval.evalZ + (o.posZ - c.targetZ) / 64.0);
+    const Vec3d v = cameraTransform(origin.x + (o.posX - c.targetX) / STORED_UNITS_PER_WORLD_UNIT,
+                                    origin.y + (o.posY - c.targetY) / STORED_UNITS_PER_WORLD_UNIT,
+                                    origin.z + (o.posZ - c.targetZ) / STORED_UNITS_PER_WORLD_UNIT);
     light.position = toFloats(v, c.scale);
-    light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / 64.0);
+    light.range = static_cast<float>(o.sizeX * (c.scale * 0.64) / STORED_UNITS_PER_WORLD_UNIT);
 }
 
 void setMaterialOf(const ObjectRecord& o) {
@@ -78,36 +77,35 @@ void applyBlend(uint8_t blend) {
     static const uint32_t OPS[] = {0, gfx::BLENDOP_ADD, gfx::BLENDOP_REVSUBTRACT, gfx::BLENDOP_SUBTRACT,
                                    gfx::BLENDOP_MIN, gfx::BLENDOP_MAX};
     if (blend >= 1 && blend <= 5) {
-        rs(gfx::RS_BLENDOP, OPS[blend]);
+        gfx::setRenderState(gfx::RS_BLENDOP, OPS[blend]);
     } else if (blend == 6) {
-        rs(gfx::RS_ZENABLE, gfx::ZB_TRUE);
-        rs(gfx::RS_ZWRITEENABLE, 1);
-        rs(gfx::RS_ALPHAREF, 1);
-        rs(gfx::RS_ALPHATESTENABLE, 1);
-        rs(gfx::RS_ALPHAFUNC, gfx::CMP_GREATEREQUAL);
-        rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
-        rs(gfx::RS_SRCBLEND, gfx::BLEND_SRCALPHA);
-        rs(gfx::RS_DESTBLEND, gfx::BLEND_INVSRCALPHA);
+        gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
+        gfx::setRenderState(gfx::RS_ZWRITEENABLE, 1);
+        gfx::setRenderState(gfx::RS_ALPHAREF, 1);
+        gfx::setRenderState(gfx::RS_ALPHATESTENABLE, 1);
+        gfx::setRenderState(gfx::RS_ALPHAFUNC, gfx::CMP_GREATEREQUAL);
+        gfx::setRenderState(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+        gfx::setRenderState(gfx::RS_SRCBLEND, gfx::BLEND_SRCALPHA);
+        gfx::setRenderState(gfx::RS_DESTBLEND, gfx::BLEND_INVSRCALPHA);
     }
 }
 
-void blendSixReset() {
-    rs(gfx::RS_ALPHATESTENABLE, 0);
-    rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
-    rs(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
-    rs(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
-    rs(gfx::RS_ZWRITEENABLE, 0);
+// After an object of blend 6 (alpha blending with an alpha test and depth writes): the blended pass's
+// additive set-up again, the depth test left on.
+void restoreAdditiveBlend() {
+    gfx::setRenderState(gfx::RS_ALPHATESTENABLE, 0);
+    gfx::setRenderState(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+    gfx::setRenderState(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
+    gfx::setRenderState(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
+    gfx::setRenderState(gfx::RS_ZWRITEENABLE, 0);
 }
-
-// Not a cull mode: the device culls nothing for it, which is what normal modes 1, 3 and 4 set.
-constexpr uint32_t CULL_NOTHING = 16;
 
 // Cull modes by normMode; NORM_HIDDEN hides the object, codes above it keep the previous object's.
 enum class Cull { Set, Hide, Keep };
 Cull applyCull(uint8_t normMode) {
     static const uint32_t MODES[] = {gfx::CULL_CCW, CULL_NOTHING, gfx::CULL_CW, CULL_NOTHING, CULL_NOTHING};
     if (normMode <= NORM_BACK_OPEN) {
-        rs(gfx::RS_CULLMODE, MODES[normMode]);
+        gfx::setRenderState(gfx::RS_CULLMODE, MODES[normMode]);
         return Cull::Set;
     }
     return normMode == NORM_HIDDEN ? Cull::Hide : Cull::Keep;
@@ -140,11 +138,11 @@ bool meshPath(bool blendedPass) {
         case SHAPE_VIEW: break;
         case SHAPE_GRAB_FRAME: grabFrame(o.texIdx); break;
         case SHAPE_SCREEN_RECT:
-            rs(gfx::RS_ZWRITEENABLE, 0);
-            rs(gfx::RS_ZENABLE, gfx::ZB_FALSE);
+            gfx::setRenderState(gfx::RS_ZWRITEENABLE, 0);
+            gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_FALSE);
             drawMesh();
-            rs(gfx::RS_ZENABLE, gfx::ZB_TRUE);
-            rs(gfx::RS_ZWRITEENABLE, 1);
+            gfx::setRenderState(gfx::RS_ZENABLE, gfx::ZB_TRUE);
+            gfx::setRenderState(gfx::RS_ZWRITEENABLE, 1);
             break;
         default: drawMesh(); break;
     }
@@ -167,14 +165,14 @@ void drawObject(bool blendedPass) {
             }
             return;
         }
-        case SHAPE_SHADE_STATE: rs(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
+        case SHAPE_SHADE_STATE: gfx::setRenderState(gfx::RS_SHADEMODE, static_cast<uint32_t>(o.posX)); return;
         case SHAPE_MIRROR_EYE: mirrorCameraEye(); return;
         case SHAPE_FOG: setupFog(); return;
         default: break;
     }
     if (traits.blendedPassOnly && !blendedPass) return;
     const bool drawn = meshPath(blendedPass);
-    if (drawn && blendedPass && o.blend == 6 && traits.kind != ShapeKind::Command) blendSixReset();
+    if (drawn && blendedPass && o.blend == 6 && traits.kind != ShapeKind::Command) restoreAdditiveBlend();
 }
 
 void runPass(bool blendedPass) {
@@ -208,46 +206,46 @@ void setupStage(uint32_t stage, uint8_t op, uint8_t slot) {
     if (op >= STAGE_OP_PLAIN_COUNT) return;
     const StageRow& row = STAGE_ROWS[op];
     if (!row.bind) {
-        tss(stage, gfx::TSS_COLOROP, row.colourOp);
+        gfx::setTextureStageState(stage, gfx::TSS_COLOROP, row.colourOp);
         return;
     }
     gfx::setTexture(stage, textureSlots[slot].texture);
-    tss(stage, gfx::TSS_COLOROP, row.colourOp);
-    tss(stage, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_COUNT2);
-    tss(stage, gfx::TSS_TEXCOORDINDEX, row.texCoordIndex);
+    gfx::setTextureStageState(stage, gfx::TSS_COLOROP, row.colourOp);
+    gfx::setTextureStageState(stage, gfx::TSS_TEXTURETRANSFORMFLAGS, gfx::TTFF_COUNT2);
+    gfx::setTextureStageState(stage, gfx::TSS_TEXCOORDINDEX, row.texCoordIndex);
 }
 
 void setupBumpLayers(uint8_t tex1, uint8_t tex2) {
     gfx::setTexture(1, textureSlots[tex1].texture);
     gfx::setTexture(2, textureSlots[tex2].texture);
-    tss(0, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
-    tss(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
-    tss(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
-    tss(0, gfx::TSS_ALPHAOP, gfx::TOP_SELECTARG1);
-    tss(0, gfx::TSS_ALPHAARG1, gfx::TA_TEXTURE);
-    tss(1, gfx::TSS_TEXCOORDINDEX, 0);
-    tss(1, gfx::TSS_COLOROP, gfx::TOP_BUMPENVMAP);
-    tss(1, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
-    tss(1, gfx::TSS_COLORARG2, gfx::TA_CURRENT);
-    tss(2, gfx::TSS_TEXCOORDINDEX, 0);
-    tss(2, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
-    tss(2, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
-    tss(2, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
-    tss(1, gfx::TSS_BUMPENVMAT00, floatBits(1.0f));
-    tss(1, gfx::TSS_BUMPENVMAT01, floatBits(0.0f));
-    tss(1, gfx::TSS_BUMPENVMAT10, floatBits(0.0f));
-    tss(1, gfx::TSS_BUMPENVMAT11, floatBits(1.0f));
+    gfx::setTextureStageState(0, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
+    gfx::setTextureStageState(0, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    gfx::setTextureStageState(0, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
+    gfx::setTextureStageState(0, gfx::TSS_ALPHAOP, gfx::TOP_SELECTARG1);
+    gfx::setTextureStageState(0, gfx::TSS_ALPHAARG1, gfx::TA_TEXTURE);
+    gfx::setTextureStageState(1, gfx::TSS_TEXCOORDINDEX, 0);
+    gfx::setTextureStageState(1, gfx::TSS_COLOROP, gfx::TOP_BUMPENVMAP);
+    gfx::setTextureStageState(1, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    gfx::setTextureStageState(1, gfx::TSS_COLORARG2, gfx::TA_CURRENT);
+    gfx::setTextureStageState(2, gfx::TSS_TEXCOORDINDEX, 0);
+    gfx::setTextureStageState(2, gfx::TSS_COLOROP, gfx::TOP_MODULATE);
+    gfx::setTextureStageState(2, gfx::TSS_COLORARG1, gfx::TA_TEXTURE);
+    gfx::setTextureStageState(2, gfx::TSS_COLORARG2, gfx::TA_DIFFUSE);
+    gfx::setTextureStageState(1, gfx::TSS_BUMPENVMAT00, floatBits(1.0f));
+    gfx::setTextureStageState(1, gfx::TSS_BUMPENVMAT01, floatBits(0.0f));
+    gfx::setTextureStageState(1, gfx::TSS_BUMPENVMAT10, floatBits(0.0f));
+    gfx::setTextureStageState(1, gfx::TSS_BUMPENVMAT11, floatBits(1.0f));
 }
 
 }  // namespace
 
 void setupLights() {
-    rs(gfx::RS_LIGHTING, 1);
-    rs(gfx::RS_SPECULARENABLE, 1);
-    rs(gfx::RS_AMBIENT, 0x00FFFFFF);
-    rs(gfx::RS_SPECULARMATERIALSOURCE, gfx::MCS_MATERIAL);
-    rs(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
-    rs(gfx::RS_NORMALIZENORMALS, 1);
+    gfx::setRenderState(gfx::RS_LIGHTING, 1);
+    gfx::setRenderState(gfx::RS_SPECULARENABLE, 1);
+    gfx::setRenderState(gfx::RS_AMBIENT, 0x00FFFFFF);
+    gfx::setRenderState(gfx::RS_SPECULARMATERIALSOURCE, gfx::MCS_MATERIAL);
+    gfx::setRenderState(gfx::RS_DIFFUSEMATERIALSOURCE, gfx::MCS_MATERIAL);
+    gfx::setRenderState(gfx::RS_NORMALIZENORMALS, 1);
     for (uint32_t i = 0; i < gfx::LIGHT_COUNT; ++i) gfx::lightEnable(i, false);
     openPointMask();
     const uint8_t saved = currentObjectIndex();
@@ -258,8 +256,8 @@ void setupLights() {
         const ObjectRecord& o = currentObject();
         gfx::Light& light = objectDraw.lightTable[n];
         light.attenuation0 = 0;
-        light.attenuation1 = static_cast<float>(o.sizeY / 64.0);
-        light.attenuation2 = static_cast<float>(o.sizeZ / 64.0);
+        light.attenuation1 = static_cast<float>(o.sizeY / STORED_UNITS_PER_WORLD_UNIT);
+        light.attenuation2 = static_cast<float>(o.sizeZ / STORED_UNITS_PER_WORLD_UNIT);
         light.falloff = 1.0f;
         if (shapeTraits(o.shape).kind != ShapeKind::Light) continue;
         if (o.shape == SHAPE_DIR_LIGHT) makeDirectionalLight(light, o, scene.materials[o.matIdx]);
@@ -276,15 +274,15 @@ void drawObjects() {
     gfx::setFvf(gfx::FVF_MESH);
     const uint8_t saved = currentObjectIndex();
     runPass(false);
-    rs(gfx::RS_ZWRITEENABLE, 0);
-    rs(gfx::RS_ALPHABLENDENABLE, 1);
-    rs(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
-    rs(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
-    rs(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
+    gfx::setRenderState(gfx::RS_ZWRITEENABLE, 0);
+    gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, 1);
+    gfx::setRenderState(gfx::RS_BLENDOP, gfx::BLENDOP_ADD);
+    gfx::setRenderState(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
+    gfx::setRenderState(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
     runPass(true);
-    rs(gfx::RS_ZWRITEENABLE, 1);
-    rs(gfx::RS_ALPHABLENDENABLE, 0);
-    rs(gfx::RS_ALPHATESTENABLE, 0);
+    gfx::setRenderState(gfx::RS_ZWRITEENABLE, 1);
+    gfx::setRenderState(gfx::RS_ALPHABLENDENABLE, 0);
+    gfx::setRenderState(gfx::RS_ALPHATESTENABLE, 0);
     selectObject(saved);
 }
 
@@ -318,13 +316,13 @@ uint32_t fogColour(float r, float g, float b) {
 
 void setupFog() {
     const ObjectRecord& o = currentObject();
-    rs(gfx::RS_FOGENABLE, 1);
+    gfx::setRenderState(gfx::RS_FOGENABLE, 1);
     const double scale = camera.cameraState.scale;
     const float start = static_cast<float>(o.sizeX * scale * (1.0 / 3.0));
     const float end = static_cast<float>(o.sizeY * scale * (1.0 / 3.0));
     const ColourValue& a = scene.materials[o.matIdx].Ambient;
-    rs(gfx::RS_FOGCOLOR, fogColour(a.r, a.g, a.b));
-    rs(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
-    rs(gfx::RS_FOGSTART, floatBits(start));
-    rs(gfx::RS_FOGEND, floatBits(end));
+    gfx::setRenderState(gfx::RS_FOGCOLOR, fogColour(a.r, a.g, a.b));
+    gfx::setRenderState(gfx::RS_FOGVERTEXMODE, gfx::FOG_LINEAR);
+    gfx::setRenderState(gfx::RS_FOGSTART, floatBits(start));
+    gfx::setRenderState(gfx::RS_FOGEND, floatBits(end));
 }

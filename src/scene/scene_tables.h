@@ -9,14 +9,17 @@
 
 #include "platform/check.h"
 
+#include "scene/units.h"
+
 constexpr int SCENE_COUNT = 64;
 constexpr int OBJECT_SLOTS = 256;
 constexpr int MAX_OBJECTS = 255;      // objectCount is a byte
 constexpr int MODIFIER_SLOTS = 64;
 constexpr int MATERIAL_COUNT = 256;
-constexpr int STORED_UNITS_PER_WORLD_UNIT = 64;
 
-// Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator.
+// Shape codes. Codes 24, 29, 30 and 32-255 have no name and no evaluator. Objects of codes 29 and 30
+// are skipped in the opaque pass and built in the blended one with every point at the object's
+// origin, where only their modifiers move them (scene/shape_traits.h: blendedPassOnly).
 enum ShapeCode : uint8_t {
     SHAPE_ELLIPSOID = 0,
     SHAPE_TUBE = 1,
@@ -46,15 +49,11 @@ enum ShapeCode : uint8_t {
     SHAPE_SHADE_STATE = 26,
     SHAPE_MARKER = 27,
     SHAPE_MIRROR_EYE = 28,
-    // No name in the show language and no evaluator: skipped in the opaque pass, drawn through the
-    // mesh path in the blended one.
-    SHAPE_BLENDED_ONLY_29 = 29,
-    SHAPE_BLENDED_ONLY_30 = 30,
     SHAPE_KEY_CURVE = 31,
 };
 // What each code is and how it is treated: scene/shape_traits.h.
 
-// One object slot. Positions and sizes in stored units (64 to a world unit).
+// One object slot. Positions and sizes in stored units (STORED_UNITS_PER_WORLD_UNIT to a world unit).
 struct ObjectRecord {
     int16_t posX, posY, posZ;
     int16_t sizeX, sizeY, sizeZ;
@@ -69,6 +68,7 @@ struct ObjectRecord {
     uint8_t linkMode;  // 0 none, 1 link, 2 link with the point shifted by this object's position
 };
 
+constexpr int MODIFIER_PARAM_COUNT = 5;  // param0 ... param4
 struct Modifier {
     int16_t param0, param1, param2, param3, param4;
     uint8_t kind;
@@ -110,9 +110,6 @@ struct SceneState {
     uint8_t stage2Op[MATERIAL_COUNT], stage2Tex[MATERIAL_COUNT];
 };
 
-// Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
-// their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
-// the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
 // Normal modes (ObjectRecord::normMode): how normals are made and which faces are culled. Codes
 // from 6 up keep the previous object's cull.
 enum NormMode : uint8_t {
@@ -124,6 +121,9 @@ enum NormMode : uint8_t {
     NORM_HIDDEN = 5,     // the object is not drawn
 };
 
+// Texture-stage operations of the material side tables. Operations below STAGE_OP_PLAIN_COUNT set up
+// their own stage from a row of the renderer's stage table (0 turns the stage off, the others bind
+// the stage's texture); the rest act on stage 1 only and leave stage 2 alone.
 enum StageOp : uint8_t {
     STAGE_OP_OFF = 0,
     STAGE_OP_PLAIN_COUNT = 10,
@@ -131,6 +131,7 @@ enum StageOp : uint8_t {
     STAGE_OP_DISPLACE = 11,   // sets the displacement sampler's offset and nothing else
     STAGE_OP_NO_EFFECT = 12,  // this and every code above it leave both stages as they are
 };
+
 extern SceneState scene;
 
 // Back to the state at process start (all zero).
@@ -164,5 +165,5 @@ struct SceneTablesCopy {
 void copySceneTables(SceneTablesCopy& out);
 void restoreSceneTables(const SceneTablesCopy& copy);
 
-// Writes the default object into scene 0 (done by device creation).
+// Writes the default object into scene 0 (part of the scene defaults, scene/scene_defaults.h).
 void writeDefaultObject();

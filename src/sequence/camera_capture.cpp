@@ -27,7 +27,8 @@ CapturedPoint capturedPosition(uint8_t sceneIndex, uint8_t object) {
     selectObject(object);
     const CapturedPoint offset = modifiedOrigin();
     const ObjectRecord& o = currentObject();
-    return {o.posX + 64.0 * offset.x, o.posY + 64.0 * offset.y, o.posZ + 64.0 * offset.z};
+    return {o.posX + STORED_UNITS_PER_WORLD_UNIT * offset.x, o.posY + STORED_UNITS_PER_WORLD_UNIT * offset.y,
+            o.posZ + STORED_UNITS_PER_WORLD_UNIT * offset.z};
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ enum StoredCommandByte : int {
 static_assert(COMMAND_AT_OPERANDS + COMMAND_OPERANDS == STORED_COMMAND_BYTES);
 static_assert(EVENT_AT_COMMANDS + COMMAND_SLOTS * STORED_COMMAND_BYTES == STORED_EVENT_BYTES);
 
-// Command codes. Codes 11 and above do nothing.
+// Command codes. Codes 0-10 act; 11 and 12 have a name but no effect, and codes from 13 up have
+// neither.
 enum CommandCode : uint8_t {
     CMD_SET_SCN = 0,
     CMD_SET_CAM = 1,
@@ -80,8 +81,8 @@ inline double commandDurationMs(const TimelineCommand& c) {
     return storedTimeMs(c.durMinutes, c.durSeconds, c.durMilliseconds);
 }
 
-// Names of the commands with a meaning (codes 0-12), their operands in order op1.., and whether the
-// duration matters. Codes without an entry have no name and no effect.
+// The named commands (codes 0-12): their names, their operands in order op1.., and whether the
+// duration matters. Codes from 13 up have no entry, no name and no effect.
 constexpr int COMMAND_CODE_COUNT = 13;
 struct CommandInfo {
     const char* name;

@@ -57,7 +57,7 @@ TexProgramInputs readProgram(TexStreamWalker& walk, int32_t* registers) {
     TexProgramInputs in;
     walk.readHeader(in.header);
     std::copy(registers, registers + TEX_MAX_OPERANDS, in.entryRegisters);
-    const int side = in.header.sizeCode * 32;
+    const int side = texSideOf(in.header.sizeCode);
     const uint32_t n = in.header.instructions();
     std::vector<Taint> steps(n + 2);
     uint8_t set = 0;

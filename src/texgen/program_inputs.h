@@ -30,7 +30,7 @@ struct TexProgramInputs {
     uint8_t registersRead = 0;                         // bit r: register r is read before the program sets it
     int32_t entryRegisters[TEX_MAX_OPERANDS] = {};     // the registers as the program finds them
     bool drawsText = false;                            // TxtOut: reads the glyph font
-    std::vector<TexCapture> captures;                  // RndScn of a scene below 128, in order
+    std::vector<TexCapture> captures;                  // RndScn of a scene below TEX_NO_CAPTURE_SCENE, in order
 };
 
 // One entry per program the stage runs (TexProgramTable::programsRun), in order, the registers

@@ -23,8 +23,8 @@ struct WorkerBlocks {
     struct Free {
         void operator()(uint8_t* block) const { std::free(block); }
     };
-    std::unique_ptr<uint8_t, Free> history{static_cast<uint8_t*>(std::calloc(STEP_HISTORY_BYTES, 1))};
-    std::unique_ptr<uint8_t, Free> scratch{static_cast<uint8_t*>(std::calloc(SCRATCH_BUFFER_BYTES, 1))};
+    std::unique_ptr<uint8_t, Free> history{static_cast<uint8_t*>(std::calloc(STEP_HISTORY_BLOCK_BYTES, 1))};
+    std::unique_ptr<uint8_t, Free> scratch{static_cast<uint8_t*>(std::calloc(SCRATCH_BLOCK_BYTES, 1))};
     bool allocated() const { return history && scratch; }
     uint8_t* stepHistory() const { return history.get() + WORK_BLOCK_ORIGIN; }
     uint8_t* scratchBuffer() const { return scratch.get() + WORK_BLOCK_ORIGIN; }
@@ -94,7 +94,7 @@ bool fillSlots(Stage& stage) {
             loadEntryRegisters(stage.programs[k]);
             runTextureProgram(stage.table.stream + header.offset, slot, stage.table.opArgCount);
         } else {
-            createTextureSlot(slot, static_cast<uint16_t>(header.sizeCode * 32), header.slotMode);
+            createTextureSlot(slot, static_cast<uint16_t>(texSideOf(header.sizeCode)), header.slotMode);
             std::vector<uint8_t> bitmap;
             {
                 std::unique_lock lock(stage.mutex);
@@ -102,7 +102,7 @@ bool fillSlots(Stage& stage) {
                 bitmap = std::move(stage.results[k]);
             }
             if (texStageStopped()) return false;
-            texgen.texSide = header.sizeCode * 32;
+            texgen.texSide = texSideOf(header.sizeCode);
             if (!bitmap.empty()) fillSlot(slot, header.slotMode, bitmap.data());
         }
         if (texStageStopped()) return false;

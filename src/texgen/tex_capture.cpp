@@ -9,8 +9,8 @@
 
 using namespace tex;
 
-// Scenes from 128 up capture nothing. The capture arrives in CaptureImage side x side, bottom row
-// first as the renderer stores it; its colour goes into this step, alpha stays prev's.
+// The capture arrives in CaptureImage side x side, bottom row first as the renderer stores it; its
+// colour goes into this step, alpha stays prev's.
 void RndScn(uint8_t* bitmap, const int32_t* a) {
     if (a[0] >= TEX_NO_CAPTURE_SCENE) return;
     const uint8_t savedScene = scene.currentScene;

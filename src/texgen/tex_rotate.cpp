@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "scene/units.h"
 #include "texgen/tex_operators.h"
 
 using namespace tex;
@@ -14,10 +15,10 @@ struct RotZmMap {
     double u0, v0, du, dv, scaleU, scaleV;
 };
 
-// Angle in 1.40625-degree units converted with 3.14/180 (not pi/180); zoom 64 is 1:1; the centre
+// Angle in angle steps (DEGREES_PER_ANGLE_STEP) converted with 3.14/180 (not pi/180); zoom 64 is 1:1; the centre
 // offset truncates after a real division by 64.
 RotZmMap rotZmMap(int cx, int cy, int angle, int zoom, int scaleX, int scaleY) {
-    const double degrees = angle * 1.40625;
+    const double degrees = angle * DEGREES_PER_ANGLE_STEP;
     const double theta = degrees * 3.14 / 180;
     const double b1 = (degrees - 45) * 3.14 / 180;
     const double z = zoom;

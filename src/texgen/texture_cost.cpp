@@ -23,6 +23,6 @@ double texStageSeconds(const uint8_t* data, size_t size) {
     double seconds = 0;
     for (uint32_t program = 0; program < table.programsRun() && walk.readHeader(header); ++program)
         for (uint32_t i = 0; i < header.instructions() && walk.readInstruction(ins); ++i)
-            seconds += texStepSeconds(ins.opcode, header.sizeCode * 32, ins.operands, ins.operandCount);
+            seconds += texStepSeconds(ins.opcode, texSideOf(header.sizeCode), ins.operands, ins.operandCount);
     return seconds;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/little_endian.h"
 #include "scene/scene_tables.h"
+#include "texgen/texture_stage.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct ProgramChecker {
         if (header.sizeCode == 0 || header.sizeCode > TEX_MAX_SIZE_CODE)
             return fail(error, header.offset + 2, "a sizeCode of 1..%d", TEX_MAX_SIZE_CODE);
         instructions = header.instructions();
-        const size_t side = header.sizeCode * 32u;
+        const size_t side = static_cast<size_t>(texSideOf(header.sizeCode));
         if ((instructions + 2) * side * side * 4 > TEX_STEP_HISTORY_BYTES)
             return fail(error, header.offset, "a program whose bitmaps fit the %zu MiB step history", TEX_STEP_HISTORY_BYTES >> 20);
         return true;

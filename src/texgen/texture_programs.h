@@ -2,7 +2,7 @@
 // (32-bit little-endian) and OpArgCount (62 x 32-bit little-endian). The stream is everything
 // before the last 253 bytes.
 //
-// A program is stepCount, slotMode, sizeCode (texSide = sizeCode * 32), then stepCount - 1
+// A program is stepCount, slotMode, sizeCode (texSide = texSideOf(sizeCode)), then stepCount - 1
 // instructions (none for 0 or 1): an opcode, OpArgCount[opcode] operand bytes and, for TxtOut
 // only, its text up to and including a zero byte.
 #pragma once
@@ -16,11 +16,14 @@
 constexpr size_t TEX_TABLE_TAIL_BYTES = 1 + 4 + 4 * TEX_OPCODE_COUNT;  // 253
 constexpr int TEX_MAX_TEXT_CHARS = 35;
 constexpr int TEX_MAX_INSTRUCTIONS = 254;  // stepCount is a byte and counts the header as a step
+constexpr int TEX_SIDE_PER_SIZE_CODE = 32;
 constexpr int TEX_MAX_SIZE_CODE = 32;  // side 1024
 constexpr int TEX_MAX_PROGRAMS = 256;  // one per texture slot
 constexpr int TEX_NO_CAPTURE_SCENE = 128;  // RndScn with a scene from 128 up does nothing
-// Bytes of the step history available to one program's bitmaps.
-constexpr size_t TEX_STEP_HISTORY_BYTES = 252u << 20;
+// TEX_STEP_HISTORY_BYTES, the room for one program's bitmaps, is the stage's (texture_stage.h).
+
+// The side in pixels of a program's bitmaps.
+constexpr int texSideOf(int sizeCode) { return sizeCode * TEX_SIDE_PER_SIZE_CODE; }
 
 struct TexProgramTable {
     const uint8_t* stream = nullptr;

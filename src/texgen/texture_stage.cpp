@@ -48,8 +48,8 @@ uint8_t* allocateBlock(uint32_t bytes, uint32_t origin) {
 void allocateWorkBlocks() {
     if (texMemory.captureImage) return;
     texMemory.captureImage = allocateBlock(CAPTURE_IMAGE_BYTES, 0);
-    texMemory.stepHistory = allocateBlock(STEP_HISTORY_BYTES, WORK_BLOCK_ORIGIN);
-    texMemory.scratchBuffer = allocateBlock(SCRATCH_BUFFER_BYTES, WORK_BLOCK_ORIGIN);
+    texMemory.stepHistory = allocateBlock(STEP_HISTORY_BLOCK_BYTES, WORK_BLOCK_ORIGIN);
+    texMemory.scratchBuffer = allocateBlock(SCRATCH_BLOCK_BYTES, WORK_BLOCK_ORIGIN);
     texMemory.glyphFont = allocateBlock(GLYPH_FONT_BYTES, 0);
     std::memcpy(texMemory.glyphFont, fontResource.data(), GLYPH_FONT_BYTES);
     for (int slot = 0; slot <= 253; ++slot) textureSlots[slot].captureSide = 32;
@@ -95,7 +95,7 @@ const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const u
     TexStreamWalker walk(program, SIZE_MAX, opArgCount);
     TexProgramHeader header;
     walk.readHeader(header);
-    texgen.texSide = header.sizeCode * 32;
+    texgen.texSide = texSideOf(header.sizeCode);
     texgen.currentStep = 0;
     texgen.currentBitmap = stepBitmap(0);
     const size_t bytes = bitmapBytes();
@@ -128,7 +128,7 @@ const uint8_t* runTextureProgram(const uint8_t* program, uint8_t slot, const uin
     TexProgramHeader header;
     TexStreamWalker(program, SIZE_MAX, opArgCount).readHeader(header);
     // Before the instructions: a scene capture of the program samples its own slot too.
-    createTextureSlot(slot, static_cast<uint16_t>(header.sizeCode * 32), header.slotMode);
+    createTextureSlot(slot, static_cast<uint16_t>(texSideOf(header.sizeCode)), header.slotMode);
     const uint8_t* next = paintTextureProgram(program, slot, opArgCount);
     fillSlot(slot, header.slotMode, texgen.currentBitmap);
     return next;

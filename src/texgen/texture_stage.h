@@ -13,14 +13,16 @@
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
 
-constexpr int TEX_TEXT_BYTES = 36;  // 35 characters and the terminating zero
+constexpr int TEX_TEXT_BYTES = TEX_MAX_TEXT_CHARS + 1;  // the characters and the terminating zero
 constexpr int TEX_FINAL_SLOT = 140;  // created as a render target after the programs, side 512
 constexpr int TEX_FINAL_SIDE = 512;
 
 constexpr uint32_t CAPTURE_IMAGE_BYTES = 4u << 20;    // captured pixels: room for a 1024 x 1024 capture
-constexpr uint32_t STEP_HISTORY_BYTES = 256u << 20;   // bitmap store of the running program
-constexpr uint32_t SCRATCH_BUFFER_BYTES = 16u << 20;  // operators' work space
-constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;      // both stores are addressed from 4 MiB in
+constexpr uint32_t STEP_HISTORY_BLOCK_BYTES = 256u << 20;  // bitmap store of the running program
+constexpr uint32_t SCRATCH_BLOCK_BYTES = 16u << 20;        // operators' work space
+constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;           // both stores are addressed from 4 MiB in
+// Bytes of the step history available to one program's bitmaps: its block from the origin on.
+constexpr size_t TEX_STEP_HISTORY_BYTES = STEP_HISTORY_BLOCK_BYTES - WORK_BLOCK_ORIGIN;
 
 // The stage's long-lived working blocks, allocated once for the whole run and never reset, on the
 // thread that runs the stage. Each thread that runs programs has its own step history and scratch

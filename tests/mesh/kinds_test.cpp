@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double DEG = 0.017453292519943295;
-
 struct KindCase {
     const char* what;
     uint8_t kind;

@@ -103,8 +103,8 @@ struct Setting {
     enum Kind { Render, Stage, Texture } kind;  // Texture: the stage's texture is `value`
     uint32_t stage, state, value;
 };
-Setting rs(uint32_t state, uint32_t value) { return {Setting::Render, 0, state, value}; }
-Setting tss(uint32_t stage, uint32_t state, uint32_t value) { return {Setting::Stage, stage, state, value}; }
+Setting renderSetting(uint32_t state, uint32_t value) { return {Setting::Render, 0, state, value}; }
+Setting stageSetting(uint32_t stage, uint32_t state, uint32_t value) { return {Setting::Stage, stage, state, value}; }
 Setting untextured(uint32_t stage) { return {Setting::Texture, stage, 0, 0}; }
 
 // Applies the settings and returns those that put the states back, last first.
@@ -112,10 +112,10 @@ std::vector<Setting> apply(const std::vector<Setting>& settings) {
     std::vector<Setting> undo;
     for (const Setting& s : settings) {
         if (s.kind == Setting::Render) {
-            undo.insert(undo.begin(), rs(s.state, gfx::renderState(s.state)));
+            undo.insert(undo.begin(), renderSetting(s.state, gfx::renderState(s.state)));
             gfx::setRenderState(s.state, s.value);
         } else if (s.kind == Setting::Stage) {
-            undo.insert(undo.begin(), tss(s.stage, s.state, gfx::textureStageState(s.stage, s.state)));
+            undo.insert(undo.begin(), stageSetting(s.stage, s.state, gfx::textureStageState(s.stage, s.state)));
             gfx::setTextureStageState(s.stage, s.state, s.value);
         } else {
             undo.insert(undo.begin(), Setting{Setting::Texture, s.stage, 0, static_cast<uint32_t>(gfx::texture(s.stage))});
@@ -164,32 +164,32 @@ TEST_F(FfpGeneratedTest, EveryStateDrawsTheGeneralProgramsPixels) {
         std::vector<Setting> settings;
     } cases[] = {
         {"the device defaults: lit, texture times diffuse", {}},
-        {"unlit vertex colour, flat", {rs(RS_LIGHTING, 0), rs(RS_SHADEMODE, SHADE_FLAT), tss(0, TSS_COLOROP, TOP_SELECTARG2)}},
+        {"unlit vertex colour, flat", {renderSetting(RS_LIGHTING, 0), renderSetting(RS_SHADEMODE, SHADE_FLAT), stageSetting(0, TSS_COLOROP, TOP_SELECTARG2)}},
         {"specular add, material from the vertex colour",
-         {rs(RS_SPECULARENABLE, 1), rs(RS_DIFFUSEMATERIALSOURCE, MCS_COLOR1), rs(RS_LOCALVIEWER, 0)}},
+         {renderSetting(RS_SPECULARENABLE, 1), renderSetting(RS_DIFFUSEMATERIALSOURCE, MCS_COLOR1), renderSetting(RS_LOCALVIEWER, 0)}},
         {"two stages, linear fog, alpha modulated",
-         {tss(0, TSS_ALPHAOP, TOP_MODULATE), tss(1, TSS_COLOROP, TOP_ADD), tss(1, TSS_COLORARG2, cur),
-          tss(1, TSS_TEXCOORDINDEX, TCI_CAMERASPACEPOSITION), rs(RS_FOGENABLE, 1), rs(RS_FOGVERTEXMODE, FOG_LINEAR)}},
+         {stageSetting(0, TSS_ALPHAOP, TOP_MODULATE), stageSetting(1, TSS_COLOROP, TOP_ADD), stageSetting(1, TSS_COLORARG2, cur),
+          stageSetting(1, TSS_TEXCOORDINDEX, TCI_CAMERASPACEPOSITION), renderSetting(RS_FOGENABLE, 1), renderSetting(RS_FOGVERTEXMODE, FOG_LINEAR)}},
         {"three stages: modulate 2x, subtract, add signed 2x, exp fog",
-         {tss(0, TSS_COLOROP, 5), tss(1, TSS_COLOROP, TOP_SUBTRACT), tss(1, TSS_COLORARG1, cur),
-          tss(1, TSS_COLORARG2, tex), tss(1, TSS_ALPHAOP, 8), tss(2, TSS_COLOROP, 9), tss(2, TSS_ALPHAOP, TOP_ADD),
-          rs(RS_FOGENABLE, 1), rs(RS_FOGVERTEXMODE, FOG_EXP)}},
+         {stageSetting(0, TSS_COLOROP, 5), stageSetting(1, TSS_COLOROP, TOP_SUBTRACT), stageSetting(1, TSS_COLORARG1, cur),
+          stageSetting(1, TSS_COLORARG2, tex), stageSetting(1, TSS_ALPHAOP, 8), stageSetting(2, TSS_COLOROP, 9), stageSetting(2, TSS_ALPHAOP, TOP_ADD),
+          renderSetting(RS_FOGENABLE, 1), renderSetting(RS_FOGVERTEXMODE, FOG_EXP)}},
         {"bump map into a reflected stage, exp2 fog",
-         {tss(0, TSS_COLOROP, TOP_BUMPENVMAP), tss(0, TSS_BUMPENVMAT00, bits(0.3f)),
-          tss(0, TSS_BUMPENVMAT01, bits(-0.2f)), tss(0, TSS_BUMPENVMAT10, bits(0.1f)),
-          tss(0, TSS_BUMPENVMAT11, bits(0.25f)), tss(1, TSS_COLOROP, TOP_MODULATE), tss(1, TSS_COLORARG2, dif),
-          tss(1, TSS_TEXCOORDINDEX, TCI_CAMERASPACEREFLECTIONVECTOR), rs(RS_FOGENABLE, 1),
-          rs(RS_FOGTABLEMODE, FOG_EXP2)}},
+         {stageSetting(0, TSS_COLOROP, TOP_BUMPENVMAP), stageSetting(0, TSS_BUMPENVMAT00, bits(0.3f)),
+          stageSetting(0, TSS_BUMPENVMAT01, bits(-0.2f)), stageSetting(0, TSS_BUMPENVMAT10, bits(0.1f)),
+          stageSetting(0, TSS_BUMPENVMAT11, bits(0.25f)), stageSetting(1, TSS_COLOROP, TOP_MODULATE), stageSetting(1, TSS_COLORARG2, dif),
+          stageSetting(1, TSS_TEXCOORDINDEX, TCI_CAMERASPACEREFLECTIONVECTOR), renderSetting(RS_FOGENABLE, 1),
+          renderSetting(RS_FOGTABLEMODE, FOG_EXP2)}},
         {"sphere map, modulate 4x with specular, alpha test",
-         {tss(0, TSS_TEXCOORDINDEX, TCI_SPHEREMAP), tss(0, TSS_COLOROP, 6), tss(0, TSS_COLORARG2, spec),
-          tss(0, TSS_ALPHAOP, TOP_SELECTARG2), tss(0, TSS_ALPHAARG2, dif), rs(RS_ALPHATESTENABLE, 1),
-          rs(RS_ALPHAFUNC, CMP_GREATER)}},
+         {stageSetting(0, TSS_TEXCOORDINDEX, TCI_SPHEREMAP), stageSetting(0, TSS_COLOROP, 6), stageSetting(0, TSS_COLORARG2, spec),
+          stageSetting(0, TSS_ALPHAOP, TOP_SELECTARG2), stageSetting(0, TSS_ALPHAARG2, dif), renderSetting(RS_ALPHATESTENABLE, 1),
+          renderSetting(RS_ALPHAFUNC, CMP_GREATER)}},
         {"untextured stage, unnamed op, add signed, alpha test equal-or-less",
-         {untextured(0), tss(0, TSS_COLOROP, 13), tss(1, TSS_COLOROP, 8), tss(1, TSS_COLORARG2, dif),
-          tss(1, TSS_ALPHAOP, TOP_MODULATE), rs(RS_ALPHATESTENABLE, 1), rs(RS_ALPHAFUNC, CMP_LESSEQUAL)}},
+         {untextured(0), stageSetting(0, TSS_COLOROP, 13), stageSetting(1, TSS_COLOROP, 8), stageSetting(1, TSS_COLORARG2, dif),
+          stageSetting(1, TSS_ALPHAOP, TOP_MODULATE), renderSetting(RS_ALPHATESTENABLE, 1), renderSetting(RS_ALPHAFUNC, CMP_LESSEQUAL)}},
         {"fog on with no mode, alpha test always, specular unlit",
-         {rs(RS_LIGHTING, 0), rs(RS_SPECULARENABLE, 1), rs(RS_FOGENABLE, 1), rs(RS_FOGVERTEXMODE, FOG_NONE),
-          rs(RS_ALPHATESTENABLE, 1), rs(RS_ALPHAFUNC, CMP_ALWAYS), tss(0, TSS_ALPHAOP, TOP_DISABLE)}},
+         {renderSetting(RS_LIGHTING, 0), renderSetting(RS_SPECULARENABLE, 1), renderSetting(RS_FOGENABLE, 1), renderSetting(RS_FOGVERTEXMODE, FOG_NONE),
+          renderSetting(RS_ALPHATESTENABLE, 1), renderSetting(RS_ALPHAFUNC, CMP_ALWAYS), stageSetting(0, TSS_ALPHAOP, TOP_DISABLE)}},
     };
     const std::vector<Vertex> v = sheet();
     for (const auto& c : cases) {

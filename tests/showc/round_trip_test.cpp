@@ -179,7 +179,7 @@ private:
         const CommandInfo& info = COMMANDS[c.kind];
         for (int k = 0; k < info.operandCount; ++k) {
             std::string name = info.operands[k];
-            if (name.find("cene") != std::string::npos) c.ops[k] = static_cast<uint8_t>(c.ops[k] % MAX_SCENES);
+            if (name.find("cene") != std::string::npos) c.ops[k] = static_cast<uint8_t>(c.ops[k] % SCENE_COUNT);
         }
         if (c.kind == CMD_GET_SPL_CAM) {
             c.ops[0] = static_cast<uint8_t>(pick(0, 190));

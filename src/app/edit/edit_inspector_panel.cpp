@@ -84,7 +84,7 @@ void objectFields(int s, int k) {
             ImGui::Text("%2zu %s", m, kind ? kind : "Kind");
             ImGui::SameLine(150);
             ImGui::SetNextItemWidth(-1);
-            afterEdit(ImGui::DragScalarN("##p", ImGuiDataType_S16, mod.param.data(), MODIFIER_PARAMS, 1.0f), [&] {
+            afterEdit(ImGui::DragScalarN("##p", ImGuiDataType_S16, mod.param.data(), MODIFIER_PARAM_COUNT, 1.0f), [&] {
                 Modifier& e = list.entries[m];
                 e.param0 = mod.param[0], e.param1 = mod.param[1], e.param2 = mod.param[2];
                 e.param3 = mod.param[3], e.param4 = mod.param[4];

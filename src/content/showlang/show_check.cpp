@@ -14,6 +14,7 @@
 #include "sequence/timeline.h"
 #include "texgen/opcode_table.h"
 #include "texgen/texture_programs.h"
+#include "texgen/texture_stage.h"
 
 namespace showlang {
 
@@ -47,7 +48,7 @@ private:
     }
 
     void checkCounts() {
-        if (show_.scenes.size() > MAX_SCENES) diags_.error(show_.scenes[MAX_SCENES].where, "more than " + std::to_string(MAX_SCENES) + " scenes");
+        if (show_.scenes.size() > SCENE_COUNT) diags_.error(show_.scenes[SCENE_COUNT].where, "more than " + std::to_string(SCENE_COUNT) + " scenes");
         if (show_.materials.size() > STORED_MATERIALS) diags_.error(show_.materials.back().where, "more than " + std::to_string(STORED_MATERIALS) + " materials");
         if (show_.presets.size() > STORED_PRESETS) diags_.error(show_.presets.back().where, "more than " + std::to_string(STORED_PRESETS) + " camera presets");
         if (show_.events.size() > MAX_EVENTS) diags_.error(show_.events.back().where, "more than " + std::to_string(MAX_EVENTS) + " events");
@@ -62,7 +63,7 @@ private:
     void checkObject(const Scene& s, const Object& o) {
         const ShapeTraits shape = shapeTraits(o.shape);
         if (s.objects.size() > MAX_OBJECTS) diags_.error(s.where, "more than " + std::to_string(MAX_OBJECTS) + " objects in scene '" + s.name + "'");
-        if (o.modifiers.size() > MAX_MODIFIERS) diags_.error(o.where, "more than " + std::to_string(MAX_MODIFIERS) + " modifiers on " + objectLabel(s, o));
+        if (o.modifiers.size() > MODIFIER_SLOTS) diags_.error(o.where, "more than " + std::to_string(MODIFIER_SLOTS) + " modifiers on " + objectLabel(s, o));
         const int points = o.segU * o.segV;
         if (shape.box && points > BOX_GRID_CELL_LIMIT)
             diags_.error(o.where, "a box grid of " + std::to_string(points) + " cells does not fit the vertex array "
@@ -76,7 +77,7 @@ private:
                                       std::to_string(s.objects.size()) + ")");
         if (shape.texIdxIsSlot) useSlot(o.texIdx, o.where);
         if (shape.heightMapped) checkHeightTexture(s, o);
-        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= MAX_SCENES))
+        if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= SCENE_COUNT))
             diags_.warn(o.where, "view " + objectLabel(s, o) + " names scene " + std::to_string(o.pos[0]) +
                                      ", which is outside 0-63: it adds no view");
         if (o.shape == SHAPE_GRAB_FRAME) {
@@ -132,7 +133,7 @@ private:
             if (TEX_OPS[ins.opcode].text && ins.text.size() > TEX_MAX_TEXT_CHARS)
                 diags_.error(ins.where, "a TxtOut text longer than " + std::to_string(TEX_MAX_TEXT_CHARS) + " characters");
             if (ins.opcode == TEX_OP_RNDSCN) {
-                if (ins.operands[0] >= MAX_SCENES) diags_.error(ins.where, "RndScn names a scene outside 0-" + std::to_string(MAX_SCENES - 1));
+                if (ins.operands[0] >= SCENE_COUNT) diags_.error(ins.where, "RndScn names a scene outside 0-" + std::to_string(SCENE_COUNT - 1));
                 if (side > 1024) diags_.error(ins.where, "RndScn captures at most 1024 x 1024 pixels");
             }
         }
@@ -153,9 +154,9 @@ private:
             for (int k = 0; k < info.operandCount; ++k) {
                 std::string name = info.operands[k];
                 bool scene = name == "scene" || (name.size() > 5 && name.compare(name.size() - 5, 5, "Scene") == 0);
-                if (scene && c.ops[k] >= MAX_SCENES)
+                if (scene && c.ops[k] >= SCENE_COUNT)
                     diags_.error(c.where, std::string(info.name) + " names scene " + std::to_string(c.ops[k]) +
-                                              ", outside 0-" + std::to_string(MAX_SCENES - 1));
+                                              ", outside 0-" + std::to_string(SCENE_COUNT - 1));
             }
         }
         if (c.kind == CMD_GET_SPL_CAM) {
@@ -200,7 +201,7 @@ private:
         for (int s : shown)
             if (s < static_cast<int>(show_.scenes.size()))
                 for (const Object& o : show_.scenes[s].objects)
-                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES) drawn.insert(o.pos[0]);
+                    if (o.shape == SHAPE_VIEW && o.pos[0] >= 0 && o.pos[0] < SCENE_COUNT) drawn.insert(o.pos[0]);
         for (size_t s = 0; s < show_.scenes.size(); ++s)
             if (!drawn.count(static_cast<int>(s)))
                 diags_.warn(show_.scenes[s].where, "scene '" + show_.scenes[s].name +

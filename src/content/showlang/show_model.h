@@ -21,7 +21,7 @@ struct SrcPos {
 };
 
 struct Modifier {
-    std::array<int16_t, MODIFIER_PARAMS> param{};
+    std::array<int16_t, MODIFIER_PARAM_COUNT> param{};
     uint8_t kind = 0;
     SrcPos where;
 };
@@ -101,7 +101,7 @@ struct Texture {
     uint8_t sizeCode = 8;
     bool spare = false;             // stored after the programs that run; never run
     std::vector<TexInstruction> instructions;
-    int side() const { return sizeCode * 32; }
+    int side() const { return texSideOf(sizeCode); }
 };
 
 struct Show {

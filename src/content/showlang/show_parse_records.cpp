@@ -122,7 +122,7 @@ void ParseContext::parseObject(int scene, int index, const Line& l) {
 }
 
 void ParseContext::parseModifier(Object& object, const Line& l) {
-    if (object.modifiers.size() == MAX_MODIFIERS) fail(at(l, 0), "more than " + std::to_string(MAX_MODIFIERS) + " modifiers on one object");
+    if (object.modifiers.size() == MODIFIER_SLOTS) fail(at(l, 0), "more than " + std::to_string(MODIFIER_SLOTS) + " modifiers on one object");
     if (l.tokens.size() < 2 || l.tokens[1].kind != TokenKind::Word)
         fail(at(l, 1), "expected a modifier kind like SwirlY after mod");
     int kind = findModifierKind(l.tokens[1].text.c_str());
@@ -140,20 +140,21 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
     for (const Arg& a : parseArgs(l, 2, l.tokens.size())) {
         if (a.key.empty()) {  // values in parameter order
             for (const Token& t : a.values) {
-                if (positional >= 5) fail(at(l, t), "a modifier has five parameters");
+                if (positional >= MODIFIER_PARAM_COUNT) fail(at(l, t), "a modifier has five parameters");
                 m.param[positional++] = lengthToken(t, l);
             }
             continue;
         }
         seen.add(a);
         if (a.key == "p" || (a.key == "centre" && info && !std::strcmp(info->params[0], "centreX"))) {
-            size_t n = a.key == "p" ? 5 : 3;
-            expectCount(a, n, n == 5 ? "five parameters" : "three lengths x,y,z");
+            const bool all = a.key == "p";
+            const size_t n = all ? MODIFIER_PARAM_COUNT : 3;
+            expectCount(a, n, all ? "five parameters" : "three lengths x,y,z");
             for (size_t i = 0; i < n; ++i) m.param[i] = lengthToken(a.values[i], l);
             continue;
         }
         int param = -1;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) {
             const char* name = info ? info->params[i] : nullptr;
             std::string fallback = "param" + std::to_string(i);
             if (a.key == (name ? name : fallback.c_str())) param = i;
@@ -161,7 +162,7 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
         if (param < 0) {
             std::string keys = "p";
             if (info && !std::strcmp(info->params[0], "centreX")) keys += ", centre";
-            for (int i = 0; i < 5; ++i) keys += ", " + (info ? std::string(info->params[i]) : "param" + std::to_string(i));
+            for (int i = 0; i < MODIFIER_PARAM_COUNT; ++i) keys += ", " + (info ? std::string(info->params[i]) : "param" + std::to_string(i));
             unknownKey(a, "modifier " + l.tokens[1].text, keys);
         }
         expectCount(a, 1, "a length");

@@ -194,7 +194,7 @@ private:
     }
 
     void declareScene(const Line& l) {
-        declareName(l, sceneNames_, MAX_SCENES, "scenes");
+        declareName(l, sceneNames_, SCENE_COUNT, "scenes");
         show_.scenes.push_back(Scene{});
         show_.scenes.back().name = l.tokens[1].text;  // early, for the messages of its objects
         objectNames_.emplace_back();

@@ -144,7 +144,7 @@ private:
         const ShapeTraits shape = shapeTraits(o.shape);
         out_ << "  object " << o.name << " " << ownOrNumber(shape.name, o.shape);
         const bool view = o.shape == SHAPE_VIEW;
-        const bool viewScene = view && o.pos[0] >= 0 && o.pos[0] < MAX_SCENES;
+        const bool viewScene = view && o.pos[0] >= 0 && o.pos[0] < SCENE_COUNT;
         const bool viewPreset = view && o.pos[1] >= 0 && o.pos[1] < 256;
         if (o.pos != d.pos && !(viewScene && viewPreset && o.pos[2] == 0))
             out_ << " pos=" << formatLength(o.pos[0], true) << "," << formatLength(o.pos[1], true) << ","
@@ -179,7 +179,7 @@ private:
                  << formatLength(m.param[2], true);
             first = 3;
         }
-        for (int i = first; i < 5; ++i) {
+        for (int i = first; i < MODIFIER_PARAM_COUNT; ++i) {
             if (!m.param[i]) continue;
             bool used = info && (info->usedParams >> i & 1);
             std::string name = info ? info->params[i] : "param" + std::to_string(i);

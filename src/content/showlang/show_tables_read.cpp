@@ -124,7 +124,7 @@ void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags
     Reader r(data, "scenes.bin", diags);
     const uint16_t countWord = r.u16("the scene count");
     const int stored = static_cast<int16_t>(countWord);
-    if (stored > MAX_SCENES) r.failAt(0, "the scene count is " + std::to_string(stored) + ", expected at most " + std::to_string(MAX_SCENES));
+    if (stored > SCENE_COUNT) r.failAt(0, "the scene count is " + std::to_string(stored) + ", expected at most " + std::to_string(SCENE_COUNT));
     if (stored < 0) r.warnAt(0, "the scene count word " + hex(countWord, 4) + " is negative (" + std::to_string(stored) + "), so no scene is loaded");
     show.scenes.resize(static_cast<size_t>(std::max(stored, 0)));
     for (size_t s = 0; s < show.scenes.size(); ++s) {
@@ -139,7 +139,7 @@ void readScenes(const std::vector<uint8_t>& data, Show& show, Diagnostics& diags
         for (Object& o : scene.objects) {
             const size_t at = r.pos();
             const uint8_t count = r.lowByte("the modifier count", "count");
-            if (count > MAX_MODIFIERS) r.failAt(at, "a modifier count of " + std::to_string(count) + ", expected at most " + std::to_string(MAX_MODIFIERS));
+            if (count > MODIFIER_SLOTS) r.failAt(at, "a modifier count of " + std::to_string(count) + ", expected at most " + std::to_string(MODIFIER_SLOTS));
             o.modifiers.resize(count);
             for (Modifier& m : o.modifiers) {
                 for (int16_t& p : m.param) p = static_cast<int16_t>(r.u16("a modifier parameter"));

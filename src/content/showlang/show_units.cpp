@@ -61,7 +61,7 @@ std::optional<int16_t> parseLength(const std::string& text, std::string& expecte
     bool point;
     expected = "a length in world units (like 1.5w) or stored units (like 96u)";
     if (!splitNumber(text, v, unit, point) || (unit != "w" && unit != "u")) return std::nullopt;
-    double stored = unit == "w" ? v * 64 : v;
+    double stored = unit == "w" ? v * STORED_UNITS_PER_WORLD_UNIT : v;
     if (!isWhole(stored)) {
         expected = unit == "w" ? "a length that is a whole number of stored units (1w = 64u)"
                                : "a whole number of stored units";
@@ -154,7 +154,7 @@ bool clockFromMs(int64_t ms, Clock& clock) {
 
 std::string formatLength(int16_t stored, bool preferWorld) {
     if (preferWorld && stored % 8 == 0) {
-        std::string w = trimReal(stored / 64.0, 3);
+        std::string w = trimReal(stored / STORED_UNITS_PER_WORLD_UNIT, 3);
         if (w.size() > 2 && w.compare(w.size() - 2, 2, ".0") == 0) w.resize(w.size() - 2);
         return w + "w";
     }
