@@ -5,6 +5,8 @@
 // Bitmaps are square, texSide x texSide pixels of 4 bytes in memory order B, G, R, A, row 0 first,
 // no row padding. Bitmap #k of the running program lies at k * texSide^2 * 4 bytes into
 // texMemory.stepHistory; the bitmaps are adjacent, so reading past the end of one reads the next.
+// (A worker of the stage may pack them instead, texgen.stepPlaces: then only a step's prev lies
+// just before it.)
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,9 @@ struct TexGenState {
     char opText[TEX_TEXT_BYTES] = {};       // text of the last TxtOut, zero-terminated
     uint8_t* currentBitmap = nullptr;       // bitmap #currentStep of the step history
     int32_t currentStep = 0;
+    // Where each step of the running program lies, in bitmaps from the history's start, when its
+    // history is packed (a worker's, texgen/step_slots.h); null: bitmap #k at k, as everywhere else.
+    const uint8_t* stepPlaces = nullptr;
 };
 extern thread_local constinit TexGenState texgen;
 
