@@ -1,11 +1,14 @@
 // The smallest history is found by trying sizes upward from what the pinned steps need at the
 // busiest moment: a size fails when some step finds no two adjacent free places for its next step
-// and that step's prev, which happens only through fragmentation, so few sizes are tried.
+// and that step's prev, which happens only through fragmentation, so few sizes are tried; past a
+// few, a program keeps the linear history rather than cost its table's loading more.
 #include "texgen/step_slots.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr uint32_t SIZES_TRIED = 8;
 
 // Whether step t still holds a place when step `made` has been made: something after it reads it.
 bool pinned(const std::vector<uint32_t>& lastReader, uint32_t t, uint32_t made) { return lastReader[t] > made; }
@@ -63,7 +66,8 @@ StepSlots packStepSlots(const std::vector<uint32_t>& lastReader) {
         return plan;
     }
     const auto linear = static_cast<uint32_t>(lastReader.size());
-    for (uint32_t size = std::min(fewestBitmaps(lastReader), linear); size < linear; ++size) {
+    const uint32_t fewest = fewestBitmaps(lastReader);
+    for (uint32_t size = fewest; size < linear && size < fewest + SIZES_TRIED; ++size) {
         if (placeSteps(lastReader, size, plan.place)) {
             plan.bitmaps = size;
             return plan;

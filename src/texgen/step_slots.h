@@ -19,5 +19,6 @@ struct StepSlots {
 // The plan for a program of `lastReader.size() - 2` instructions (n), where lastReader[t] is the
 // last step whose instruction reads step t through a step operand (0: none; only t < reader
 // counts). Step 0 is at place 0 and step 1 at place 1; no plan needs more than the n + 2 bitmaps of
-// the linear history, and a step moves only when the next place is taken or past that size.
+// the linear history (reads that would scatter the places badly get that history), and a step
+// moves only when the next place is taken or past the plan's size.
 StepSlots packStepSlots(const std::vector<uint32_t>& lastReader);
