@@ -75,9 +75,10 @@ void shed(uint8_t* origin, size_t& held, size_t keep) {
 // What a larger program before this one touched goes back to the system, so that the two workers
 // together hold little more than their running programs need. (Pages given back read as zeros, as
 // the blocks did when new; a result reads nothing a program before it left.)
+// Never past a block's end (at side 1024 the scratch buffer holds fewer bitmaps than a program keeps).
 void fitBlocks(WorkerBlocks& blocks, size_t historyBytes, size_t scratchBytes) {
-    shed(blocks.stepHistory(), blocks.historyHeld, historyBytes);
-    shed(blocks.scratchBuffer(), blocks.scratchHeld, scratchBytes);
+    shed(blocks.stepHistory(), blocks.historyHeld, std::min(historyBytes, size_t{STEP_HISTORY_BYTES - WORK_BLOCK_ORIGIN}));
+    shed(blocks.scratchBuffer(), blocks.scratchHeld, std::min(scratchBytes, size_t{SCRATCH_BUFFER_BYTES - WORK_BLOCK_ORIGIN}));
 }
 
 void fitBlocks(WorkerBlocks& blocks, const TexProgramInputs& in) {
