@@ -50,6 +50,16 @@ Taint stepResult(const TexOpInfo& row, const TexInstructionView& ins, const int3
     return out;
 }
 
+// The earlier steps instruction s reads through its step operands (a step of 0 may stand for step 1).
+void noteStepReads(uint8_t opcode, const int32_t* a, uint32_t s, std::vector<uint32_t>& lastReader) {
+    for (int i = 0; i < TEX_MAX_OPERANDS; ++i) {
+        if (!texStepOperand(opcode, i)) continue;
+        const auto k = static_cast<uint32_t>(a[i]);
+        if (k < s) lastReader[k] = s;
+        if (k == 0 && s > 1) lastReader[1] = s;
+    }
+}
+
 uint8_t lowBits(uint32_t count) { return static_cast<uint8_t>((1u << count) - 1); }
 
 // Reads one program, leaving `registers` as the interpreter would leave them after it.
@@ -60,6 +70,7 @@ TexProgramInputs readProgram(TexStreamWalker& walk, int32_t* registers) {
     const int side = texSideOf(in.header.sizeCode);
     const uint32_t n = in.header.instructions();
     std::vector<Taint> steps(n + 2);
+    std::vector<uint32_t> lastReader(n + 2);
     uint8_t set = 0;
     TexInstructionView ins;
     for (uint32_t s = 1; s <= n; ++s) {
@@ -70,6 +81,7 @@ TexProgramInputs readProgram(TexStreamWalker& walk, int32_t* registers) {
         // An operator reads the registers of its row's operands, whatever count the table stores.
         if (row.handler) in.registersRead |= static_cast<uint8_t>(lowBits(row.operandCount) & ~set);
         steps[s] = stepResult(row, ins, registers, s, steps, side);
+        if (row.handler) noteStepReads(ins.opcode, registers, s, lastReader);
         in.stepsReadLeftovers = in.stepsReadLeftovers || steps[s].any();
         if (ins.opcode == TEX_OP_TXTOUT) in.drawsText = true;
         if (ins.opcode == TEX_OP_RNDSCN && registers[0] < TEX_NO_CAPTURE_SCENE)
@@ -78,6 +90,7 @@ TexProgramInputs readProgram(TexStreamWalker& walk, int32_t* registers) {
     in.size = walk.offset() - in.header.offset;
     in.footprint = (n > 0 ? n + 2 : 1) * static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
     in.resultReadsLeftovers = in.header.slotMode == 0 && n > 0 && steps[n].any();
+    in.packed = packStepSlots(lastReader);
     return in;
 }
 

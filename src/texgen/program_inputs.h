@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "texgen/opcode_table.h"
+#include "texgen/step_slots.h"
 #include "texgen/texture_programs.h"
 
 struct TexCapture {
@@ -23,6 +24,8 @@ struct TexProgramInputs {
     // without instructions). Every byte of it is written, so what lies there afterwards depends on
     // this program alone (and on whatever it read).
     size_t footprint = 0;
+    // Where its steps lie in a packed history, and how many bitmaps that takes (texgen/step_slots.h).
+    StepSlots packed;
     // The uploaded bitmap may depend on what earlier programs left in the step history (never for a
     // program that is not uploaded); some bitmap of the program may (its footprint then does).
     bool resultReadsLeftovers = false;

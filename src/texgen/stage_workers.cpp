@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/memory_pages.h"
 #include "texgen/program_inputs.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -18,13 +19,16 @@
 namespace {
 
 // A worker's step history and scratch buffer, laid out as the stage's own: zeros below the origin
-// and wherever nothing has been written.
+// and wherever nothing has been written. The history is packed (texgen/step_slots.h); both blocks
+// hold no more pages than the running program needs, and none once the worker has finished.
 struct WorkerBlocks {
     struct Free {
         void operator()(uint8_t* block) const { std::free(block); }
     };
     std::unique_ptr<uint8_t, Free> history{static_cast<uint8_t*>(std::calloc(STEP_HISTORY_BLOCK_BYTES, 1))};
     std::unique_ptr<uint8_t, Free> scratch{static_cast<uint8_t*>(std::calloc(SCRATCH_BLOCK_BYTES, 1))};
+    // Bytes from each origin that programs may have touched since pages were last given back.
+    size_t historyHeld = 0, scratchHeld = 0;
     bool allocated() const { return history && scratch; }
     uint8_t* stepHistory() const { return history.get() + WORK_BLOCK_ORIGIN; }
     uint8_t* scratchBuffer() const { return scratch.get() + WORK_BLOCK_ORIGIN; }
@@ -59,20 +63,47 @@ std::vector<uint8_t> result(const TexProgramInputs& in) {
     return std::vector<uint8_t>(texgen.currentBitmap, texgen.currentBitmap + bitmapBytes());
 }
 
-void work(Stage& stage, const WorkerBlocks& blocks, uint8_t* font) {
+// Scratch bitmaps a program keeps between programs: the smear blurs, its largest user, take three
+// and some rows.
+constexpr size_t SCRATCH_BITMAPS_KEPT = 4;
+
+void shed(uint8_t* origin, size_t& held, size_t keep) {
+    if (held > keep) os::releasePages(origin + keep, held - keep);
+    held = keep;
+}
+
+// What a larger program before this one touched goes back to the system, so that the two workers
+// together hold little more than their running programs need. (Pages given back read as zeros, as
+// the blocks did when new; a result reads nothing a program before it left.)
+// Never past a block's end (at side 1024 the scratch buffer holds fewer bitmaps than a program keeps).
+void fitBlocks(WorkerBlocks& blocks, size_t historyBytes, size_t scratchBytes) {
+    shed(blocks.stepHistory(), blocks.historyHeld, std::min(historyBytes, TEX_STEP_HISTORY_BYTES));
+    shed(blocks.scratchBuffer(), blocks.scratchHeld, std::min(scratchBytes, TEX_SCRATCH_BYTES));
+}
+
+void fitBlocks(WorkerBlocks& blocks, const TexProgramInputs& in) {
+    const size_t side = in.header.sizeCode * 32u;
+    const size_t bytes = side * side * 4;
+    fitBlocks(blocks, in.packed.bitmaps * bytes, SCRATCH_BITMAPS_KEPT * bytes);
+}
+
+void work(Stage& stage, WorkerBlocks& blocks, uint8_t* font) {
     texMemory = TexMemory{nullptr, blocks.stepHistory(), blocks.scratchBuffer(), font};
     for (;;) {
         uint32_t k = 0;
         {
             const std::lock_guard lock(stage.mutex);
-            if (stage.taken == stage.queue.size()) return;
+            if (stage.taken == stage.queue.size()) break;
             k = stage.queue[stage.taken++];
         }
         const TexProgramInputs& in = stage.programs[k];
         // Once stopped, the rest is only marked done, so that nothing waits for it.
         if (!texStageStopped()) {
             loadEntryRegisters(in);
+            fitBlocks(blocks, in);
+            texgen.stepPlaces = in.packed.place.data();
             paintTextureProgram(stage.table.stream + in.header.offset, static_cast<uint8_t>(k), stage.table.opArgCount);
+            texgen.stepPlaces = nullptr;
         }
         std::vector<uint8_t> bitmap = result(in);
         {
@@ -82,6 +113,8 @@ void work(Stage& stage, const WorkerBlocks& blocks, uint8_t* font) {
         }
         stage.finished.notify_one();
     }
+    // The stage's thread may run programs of its own for a while yet.
+    fitBlocks(blocks, 0, 0);
 }
 
 // The calling thread's part: every slot in order, painting its own programs and waiting for the rest.
@@ -131,7 +164,7 @@ bool runTextureProgramsOnWorkers(const uint8_t* data, size_t size, int workers) 
         auto own = std::make_unique<WorkerBlocks>();
         if (!own->allocated()) break;
         try {
-            threads.emplace_back(work, std::ref(stage), std::cref(*own), texMemory.glyphFont);
+            threads.emplace_back(work, std::ref(stage), std::ref(*own), texMemory.glyphFont);
         } catch (const std::system_error&) {
             break;
         }
@@ -140,5 +173,8 @@ bool runTextureProgramsOnWorkers(const uint8_t* data, size_t size, int workers) 
     if (threads.empty()) return runTexturePrograms(data, size, UINT32_MAX);
     const bool filled = fillSlots(stage);
     for (std::thread& t : threads) t.join();
+    // The workers' pools of freed memory still hold the results they handed over.
+    blocks.clear();
+    os::releaseFreedMemory();
     return filled;
 }

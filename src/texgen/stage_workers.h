@@ -5,7 +5,9 @@
 // calling thread. Otherwise the programs run on worker threads, each with a step history and a
 // scratch buffer of its own, except those the calling thread runs itself: the scene captures, which
 // draw with the device and sample the slots before theirs, and the last program, whose steps and
-// registers the stage leaves behind.
+// registers the stage leaves behind. A worker's history is packed (only the steps a later
+// instruction reads keep their bitmaps, texgen/step_slots.h) and sheds the pages of a larger program
+// before; with the workers' blocks, what their threads freed goes back to the system at the end.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -60,9 +60,10 @@ void resetTexgen() { texgen = TexGenState{}; }
 bool texStageStopped() { return os::interruptSignal() != 0; }
 
 uint8_t* stepBitmap(int step) {
+    const size_t place = texgen.stepPlaces ? texgen.stepPlaces[step] : static_cast<size_t>(step);
     // The loader refuses a program whose steps do not all fit the history.
-    VORTELLE_CHECK(step >= 0 && (static_cast<size_t>(step) + 1) * bitmapBytes() <= TEX_STEP_HISTORY_BYTES);
-    return texMemory.stepHistory + static_cast<size_t>(step) * bitmapBytes();
+    VORTELLE_CHECK(step >= 0 && (place + 1) * bitmapBytes() <= TEX_STEP_HISTORY_BYTES);
+    return texMemory.stepHistory + place * bitmapBytes();
 }
 
 uint8_t* scratchArea(int area) { return texMemory.scratchBuffer + static_cast<size_t>(area) * bitmapBytes(); }
@@ -108,12 +109,16 @@ const uint8_t* paintTextureProgram(const uint8_t* program, uint8_t slot, const u
         ins.loadRegisters(texgen.opArgs);
         if (ins.text) std::memcpy(texgen.opText, ins.text, ins.textLength + 1);
         texgen.currentSlot = slot;
-        texgen.currentBitmap += bytes;
+        texgen.currentBitmap = stepBitmap(step);
         texgen.currentStep = step;
         if (texStageStopped()) continue;
         runTexOp();
-        // Every step keeps its own bitmap, so the next instruction starts from a copy of this one.
-        std::memcpy(texgen.currentBitmap + bytes, texgen.currentBitmap, bytes);
+        // Every step keeps its own bitmap, so the next instruction starts from a copy of this one,
+        // with the copy as its prev just before it where a packed history puts the next step
+        // elsewhere (in this step's own place, when nothing reads this step again).
+        uint8_t* next = stepBitmap(step + 1);
+        if (next - bytes != texgen.currentBitmap) std::memcpy(next - bytes, texgen.currentBitmap, bytes);
+        if (next != texgen.currentBitmap) std::memcpy(next, texgen.currentBitmap, bytes);
         if (texStepHook) reportStep(slot, header, ins);
     }
     return program + walk.offset();

@@ -5,6 +5,8 @@
 // Bitmaps are square, texSide x texSide pixels of 4 bytes in memory order B, G, R, A, row 0 first,
 // no row padding. Bitmap #k of the running program lies at k * texSide^2 * 4 bytes into
 // texMemory.stepHistory; the bitmaps are adjacent, so reading past the end of one reads the next.
+// (A worker of the stage may pack them instead, texgen.stepPlaces: then only a step's prev lies
+// just before it.)
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,8 @@ constexpr uint32_t SCRATCH_BLOCK_BYTES = 16u << 20;        // operators' work sp
 constexpr uint32_t WORK_BLOCK_ORIGIN = 4u << 20;           // both stores are addressed from 4 MiB in
 // Bytes of the step history available to one program's bitmaps: its block from the origin on.
 constexpr size_t TEX_STEP_HISTORY_BYTES = STEP_HISTORY_BLOCK_BYTES - WORK_BLOCK_ORIGIN;
+// Bytes of the scratch buffer the operators may use: its block from the origin on.
+constexpr size_t TEX_SCRATCH_BYTES = SCRATCH_BLOCK_BYTES - WORK_BLOCK_ORIGIN;
 
 // The stage's long-lived working blocks, allocated once for the whole run and never reset, on the
 // thread that runs the stage. Each thread that runs programs has its own step history and scratch
@@ -52,6 +56,9 @@ struct TexGenState {
     char opText[TEX_TEXT_BYTES] = {};       // text of the last TxtOut, zero-terminated
     uint8_t* currentBitmap = nullptr;       // bitmap #currentStep of the step history
     int32_t currentStep = 0;
+    // Where each step of the running program lies, in bitmaps from the history's start, when its
+    // history is packed (a worker's, texgen/step_slots.h); null: bitmap #k at k, as everywhere else.
+    const uint8_t* stepPlaces = nullptr;
 };
 extern thread_local constinit TexGenState texgen;
 

@@ -10,6 +10,7 @@
 #include "texgen/glyph_font.h"
 #include "content/show_tables.h"
 #include "content/showlang/show_compiler.h"
+#include "texgen/program_inputs.h"
 #include "texgen/texture_cost.h"
 #include "texgen/texture_programs.h"
 #include "texgen/texture_stage.h"
@@ -367,6 +368,46 @@ TEST_F(StageTest, WorkersPaintWhatTheSequentialRunPaintsWhateverEarlierProgramsL
         if (c.onWorkers) {
             EXPECT_EQ(captures, (std::vector<std::pair<std::thread::id, size_t>>{{std::this_thread::get_id(), 4}}));
         }
+    }
+}
+
+// A worker packs a program's steps into the bitmaps its reads keep alive, and gives back what a
+// larger program before left: the slots get what the sequential run paints, run after run.
+TEST_F(StageTest, WorkersPackTheStepsTheirProgramsReadAndPaintAsTheSequentialRun) {
+    const Bytes clear{42}, noise{7, 20, 3, 16}, blur{24, 2, 0}, shift{27, 200, 100, 50, 128}, sharpen{26};
+    using Program = std::vector<Bytes>;
+    const Program chain{clear, noise, blur, shift, sharpen, blur, shift};
+    const struct Case {
+        const char* what;
+        Program instructions;
+        uint32_t bitmaps;  // of the packed history; the linear one takes the instructions + 2
+    } cases[] = {
+        {"a chain reading no step: each step over the one before", chain, 2},
+        {"MixStp of steps 2 and 3 at step 8", {clear, noise, blur, shift, sharpen, blur, shift, {40, 2, 3, 128, 128, 0}, blur}, 4},
+        {"StmpAdd of step 0, which stamps step 1", {clear, noise, blur, shift, {14, 128, 128, 0, 80, 30}}, 4},
+        {"DspMap by step 2 at step 6", {clear, noise, blur, shift, sharpen, {29, 2, 60, 60}}, 3},
+    };
+    Bytes stream;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes program{static_cast<uint8_t>(c.instructions.size() + 1), 0, 2};
+        for (const Bytes& instruction : c.instructions) program = program + instruction;
+        const Bytes alone = makeTextureTable(program.data(), program.size(), 1);
+        const std::vector<TexProgramInputs> in = readProgramInputs(alone.data(), alone.size());
+        ASSERT_EQ(in.size(), 1u);
+        EXPECT_EQ(in[0].packed.bitmaps, c.bitmaps);
+        EXPECT_LT(in[0].packed.bitmaps, c.instructions.size() + 2);
+        stream = stream + program;
+    }
+    stream = stream + Bytes{2, 0, 1} + clear;  // the last program, which the stage's thread runs
+    const auto programs = static_cast<uint32_t>(std::size(cases) + 1);
+    const Bytes table = makeTextureTable(stream.data(), stream.size(), programs);
+    std::string error;
+    ASSERT_TRUE(validateTexturePrograms(table.data(), table.size(), error)) << error;
+    const std::vector<SlotResult> sequential = runStage(table, 1);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(runStage(table, 2), sequential) << "run " << run;
+        EXPECT_EQ(fromWorkers, static_cast<int>(std::size(cases)));
     }
 }
 
