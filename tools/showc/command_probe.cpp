@@ -109,7 +109,7 @@ template <typename Value>
 json rangeJson(Value value) {
     const int count = 3 * primitiveCount;
     if (count == 0) return nullptr;
-    float low[4], high[4];
+    float low[4] = {}, high[4] = {};  // set from the first vertex
     for (int k = 0; k < count; ++k) {
         const std::array<float, 3> c = value(meshVertices[k]);
         const float v[4] = {c[0], c[1], c[2], std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2])};
