@@ -19,10 +19,10 @@ SdlContext sdl;
 
 bool startVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (os::startSdlVideo()) return true;
     // No display: render through EGL without any window system.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (os::startSdlVideo()) return true;
     error = std::string("cannot start video: ") + SDL_GetError();
     return false;
 }

@@ -1,7 +1,5 @@
 #include "platform/interrupt.h"
 
-#include <SDL2/SDL.h>
-
 #include <atomic>
 #include <csignal>
 
@@ -17,7 +15,6 @@ void recordSignal(int signal) { arrived.store(signal, std::memory_order_relaxed)
 }  // namespace
 
 void catchInterrupts() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = recordSignal;
     sigemptyset(&action.sa_mask);

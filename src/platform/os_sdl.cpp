@@ -99,6 +99,11 @@ bool hasDisplay() {
 
 }  // namespace
 
+bool startSdlVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool addEventHook(EventHook hook) {
     for (EventHook& slot : s.hooks)
         if (slot == hook) return true;
@@ -123,7 +128,7 @@ bool init(Video video) {
     if (video == Video::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (video == Video::Sdl) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        s.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        s.video = startSdlVideo();
         if (!s.video) return false;
         if (!hasDisplay()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);

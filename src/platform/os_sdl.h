@@ -18,5 +18,8 @@ using EventHook = void (*)(const SDL_Event& event);
 constexpr int MAX_EVENT_HOOKS = 4;
 bool addEventHook(EventHook hook);
 void removeEventHook(EventHook hook);
+// Starts SDL's video (and with it its events) leaving SIGINT and SIGTERM to interrupt.h: SDL's own
+// handlers would turn them into a quit event the offscreen loops never read. True when it started.
+bool startSdlVideo();
 
 }  // namespace os
