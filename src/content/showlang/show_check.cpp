@@ -79,7 +79,7 @@ private:
         if (shape.heightMapped) checkHeightTexture(s, o);
         if (o.shape == SHAPE_VIEW && (o.pos[0] < 0 || o.pos[0] >= SCENE_COUNT))
             diags_.warn(o.where, "view " + objectLabel(s, o) + " names scene " + std::to_string(o.pos[0]) +
-                                     ", which is outside 0-63: it adds no view");
+                                     ", which is outside 0-" + std::to_string(SCENE_COUNT - 1) + ": it adds no view");
         if (o.shape == SHAPE_GRAB_FRAME) {
             const Texture* t = programOf(o.texIdx);
             if (o.texIdx != TEX_FINAL_SLOT && (!t || t->slotMode != 1))
@@ -119,11 +119,11 @@ private:
         const int64_t bytes = (static_cast<int64_t>(t.instructions.size()) + 2) * side * side * 4;
         if (bytes > static_cast<int64_t>(TEX_STEP_HISTORY_BYTES))
             diags_.error(t.where, "texture '" + t.name + "' needs " + std::to_string(bytes >> 20) +
-                                      " MiB of step bitmaps, more than the 252 MiB there are");
+                                      " MiB of step bitmaps, more than the " + std::to_string(TEX_STEP_HISTORY_BYTES >> 20) + " MiB there are");
         // The player paints at most side 1024; a spare program is never run, so it may be larger.
         if (!t.spare && t.sizeCode > TEX_MAX_SIZE_CODE)
             diags_.error(t.where, "texture '" + t.name + "' has side " + std::to_string(t.side()) +
-                                      ", more than the 1024 a program that runs may have (spare ones may be larger)");
+                                      ", more than the " + std::to_string(texSideOf(TEX_MAX_SIZE_CODE)) + " a program that runs may have (spare ones may be larger)");
         for (size_t k = 0; k < t.instructions.size(); ++k) {
             const TexInstruction& ins = t.instructions[k];
             for (size_t i = 0; i < ins.operands.size(); ++i)
@@ -134,7 +134,10 @@ private:
                 diags_.error(ins.where, "a TxtOut text longer than " + std::to_string(TEX_MAX_TEXT_CHARS) + " characters");
             if (ins.opcode == TEX_OP_RNDSCN) {
                 if (ins.operands[0] >= SCENE_COUNT) diags_.error(ins.where, "RndScn names a scene outside 0-" + std::to_string(SCENE_COUNT - 1));
-                if (side > 1024) diags_.error(ins.where, "RndScn captures at most 1024 x 1024 pixels");
+                if (side > texSideOf(TEX_MAX_SIZE_CODE)) {
+                    const std::string most = std::to_string(texSideOf(TEX_MAX_SIZE_CODE));
+                    diags_.error(ins.where, "RndScn captures at most " + most + " x " + most + " pixels");
+                }
             }
         }
     }

@@ -69,9 +69,9 @@ void ParseContext::parseTextureHeader(Texture& t, const Line& l) {
         if (a.key.empty() && a.values.size() == 1 && a.values[0].text == "spare") {
             t.spare = true;
         } else if (a.key == "size" && a.values.size() == 1) {
-            int side = intToken(a.values[0], l, texSideOf(1), texSideOf(255), "a side of 32 to 8160 pixels");
+            int side = intToken(a.values[0], l, texSideOf(1), texSideOf(255), "a side of " + std::to_string(texSideOf(1)) + " to " + std::to_string(texSideOf(255)) + " pixels");
             if (side % TEX_SIDE_PER_SIZE_CODE)
-                fail(at(l, a.values[0]), "expected a side that is a multiple of 32 pixels");
+                fail(at(l, a.values[0]), "expected a side that is a multiple of " + std::to_string(TEX_SIDE_PER_SIZE_CODE) + " pixels");
             t.sizeCode = static_cast<uint8_t>(side / TEX_SIDE_PER_SIZE_CODE);
         } else if (a.key == "mode" && a.values.size() == 1) {
             t.slotMode = static_cast<uint8_t>(nameOrNumber(a.values[0], l, SLOT_MODE_NAMES, 255, "a slot mode"));

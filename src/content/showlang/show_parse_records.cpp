@@ -12,6 +12,10 @@ namespace showlang {
 
 namespace {
 
+// Messages name the modifier's parameter count in words: a new count needs its word here.
+constexpr const char* PARAM_COUNT_WORD = "five";
+static_assert(MODIFIER_PARAM_COUNT == 5);
+
 // Rejects a setting given twice on one line.
 struct SeenKeys {
     std::set<std::string> keys;
@@ -140,7 +144,7 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
     for (const Arg& a : parseArgs(l, 2, l.tokens.size())) {
         if (a.key.empty()) {  // values in parameter order
             for (const Token& t : a.values) {
-                if (positional >= MODIFIER_PARAM_COUNT) fail(at(l, t), "a modifier has five parameters");
+                if (positional >= MODIFIER_PARAM_COUNT) fail(at(l, t), std::string("a modifier has ") + PARAM_COUNT_WORD + " parameters");
                 m.param[positional++] = lengthToken(t, l);
             }
             continue;
@@ -149,7 +153,7 @@ void ParseContext::parseModifier(Object& object, const Line& l) {
         if (a.key == "p" || (a.key == "centre" && info && !std::strcmp(info->params[0], "centreX"))) {
             const bool all = a.key == "p";
             const size_t n = all ? MODIFIER_PARAM_COUNT : 3;
-            expectCount(a, n, all ? "five parameters" : "three lengths x,y,z");
+            expectCount(a, n, all ? std::string(PARAM_COUNT_WORD) + " parameters" : "three lengths x,y,z");
             for (size_t i = 0; i < n; ++i) m.param[i] = lengthToken(a.values[i], l);
             continue;
         }
