@@ -136,11 +136,14 @@ void loadTimeline() {
         timeline.events[e] = decodeStoredEvent(table.data() + STORED_TIMELINE_HEADER_BYTES + e * STORED_EVENT_BYTES);
 }
 
+void loadGlyphFont() { useGlyphFont(showTables.font.empty() ? nullptr : showTables.font.data()); }
+
 void loadContentTables() {
     loadSceneStream();
     loadMaterials();
     loadCameraPresets();
     loadTimeline();
+    loadGlyphFont();
 }
 
 void loadContent() {

@@ -16,3 +16,5 @@ void loadMaterials();
 void loadMaterial(int j, const uint8_t* record);
 void loadCameraPresets();
 void loadTimeline();
+// The show's own font (font.bin) for the text operator, or the built-in one when it brings none.
+void loadGlyphFont();

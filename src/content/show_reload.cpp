@@ -38,10 +38,7 @@ void loadFreshTables() {
     setCamera(INITIAL_CAMERA);
     resetTimeline();
     writeSceneDefaults();
-    loadSceneStream();
-    loadMaterials();
-    loadCameraPresets();
-    loadTimeline();
+    loadContentTables();
 }
 
 // The show state as at process start, which the scene captures draw in: the director off with its

@@ -55,6 +55,11 @@ void allocateWorkBlocks() {
     for (int slot = 0; slot <= 253; ++slot) textureSlots[slot].captureSide = 32;
 }
 
+void useGlyphFont(const uint8_t* font) {
+    VORTELLE_CHECK(texMemory.glyphFont != nullptr);  // the work blocks come first
+    std::memcpy(texMemory.glyphFont, font ? font : fontResource.data(), GLYPH_FONT_BYTES);
+}
+
 void resetTexgen() { texgen = TexGenState{}; }
 
 bool texStageStopped() { return os::interruptSignal() != 0; }

@@ -42,6 +42,9 @@ extern thread_local constinit TexMemory texMemory;
 // Allocates the four working blocks (once; later calls keep them), copies the built-in font and
 // gives slots 0-253 their capture side of 32. Exits with a message when memory runs out.
 void allocateWorkBlocks();
+// The font the text operator draws with from now on: `font` (GLYPH_FONT_BYTES in the stored
+// layout, checked by the loader) or, when null, the built-in one. After allocateWorkBlocks.
+void useGlyphFont(const uint8_t* font);
 
 // (Re)creates one slot's texture: mode 0 a texture filled by upload, 1 a render target, any other
 // value none. The slot becomes the current slot in every case.

@@ -5,6 +5,7 @@
 
 #include "content/table_format.h"
 #include "platform/little_endian.h"
+#include "texgen/texture_stage.h"
 
 TEST_F(LoaderTest, SizeAndPositionPairs) {
     struct Case {
@@ -220,6 +221,20 @@ TEST_F(LoaderTest, UncheckedTablesAreNeverReadPastTheirEnd) {
 
 // Stored words are little-endian: the low byte first, at the edges of each range, and a signed
 // value keeps its sign; a table read past its end takes zeros for the missing bytes.
+// The text operator draws with the font the show brings (font.bin), and with the built-in one when
+// the show brings none, also after a show that brought one.
+TEST_F(LoaderTest, TextsAreDrawnWithTheShowsOwnFont) {
+    allocateWorkBlocks();
+    std::vector<uint8_t> own(fontResource.begin(), fontResource.end());
+    for (size_t i = FONT_HEADER_BYTES; i < own.size(); ++i) own[i] = static_cast<uint8_t>(~own[i]);
+    showTables.font = own;
+    loadContentTables();
+    EXPECT_EQ(std::memcmp(texMemory.glyphFont, own.data(), GLYPH_FONT_BYTES), 0);
+    showTables.font.clear();
+    loadContentTables();
+    EXPECT_EQ(std::memcmp(texMemory.glyphFont, fontResource.data(), GLYPH_FONT_BYTES), 0);
+}
+
 TEST(LittleEndian, ValuesComeBackAtTheEdges) {
     const struct {
         uint16_t value;

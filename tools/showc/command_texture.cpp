@@ -246,12 +246,10 @@ void keepStep(const TexStep& step) {
 // The show's tables live, as the player has them when its texture stage runs.
 void loadRunTables(const Run& run) {
     showTables = run.tables;
-    if (run.wholeShow) {
-        loadSceneStream();
-        loadMaterials();
-        loadCameraPresets();
-        loadTimeline();
-    }
+    if (run.wholeShow)
+        loadContentTables();
+    else
+        loadGlyphFont();
 }
 
 // The programs up to the slot, as the player runs them after loading the rest of the show: each
