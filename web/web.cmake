@@ -46,10 +46,10 @@ target_link_options(vortelle PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS -sENVIRONMENT=web)
 set_target_properties(vortelle PROPERTIES SUFFIX ".js")
 
-# The page and the soundtrack beside the player.
-foreach(page_file index.html)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
-endforeach()
+# The page (given the show's table names, as the page's TABLES) and the soundtrack beside the player.
+list(TRANSFORM SHOW_TABLE_NAMES REPLACE "(.+)" "'\\1.bin'" OUTPUT_VARIABLE web_table_names)
+list(JOIN web_table_names ", " WEB_TABLE_NAMES)
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 add_custom_command(TARGET vortelle POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VORTELLE_SOUNDTRACK} ${CMAKE_BINARY_DIR}/vortelle.ogg
   VERBATIM)
