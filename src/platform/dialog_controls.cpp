@@ -53,4 +53,19 @@ void setCheckState(os::Window dialog, int id, bool checked) {
     controlsChanged(dialog);
 }
 
+void dialogClick(os::Window dialog, int id) {
+    const DialogTemplate* layout = dialogLayout(dialog);
+    if (!layout) return;
+    for (int i = 0; i < layout->controlCount; ++i) {
+        const ControlTemplate& c = layout->controls[i];
+        if (c.id != id) continue;
+        if (c.kind == ControlKind::CheckBox) {
+            controlState(dialog, id)->checked ^= true;
+            controlsChanged(dialog);
+        }
+        if (c.kind != ControlKind::ComboBox) os::sendMessage(dialog, os::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
+        return;
+    }
+}
+
 }  // namespace dialog

@@ -19,6 +19,8 @@ struct ControlState {
 // The state of control `id` among `states`, which follow `layout`'s controls; null when none has that id.
 ControlState* stateOfControl(const DialogTemplate& layout, std::vector<ControlState>& states, int id);
 
+// The back end's: the controls `dialog` was made with, null when there is no such dialog.
+const DialogTemplate* dialogLayout(os::Window dialog);
 // The back end's: the state of control `id` of `dialog`, null when there is no such dialog or control.
 ControlState* controlState(os::Window dialog, int id);
 // The back end's: a control of `dialog` changed, for a back end that must draw it again at once.

@@ -160,6 +160,11 @@ void drawControl(DialogRecord& d, int index, std::vector<int>& clicked) {
 
 }  // namespace
 
+const DialogTemplate* dialogLayout(os::Window w) {
+    const DialogRecord* d = find(w);
+    return d ? &d->layout : nullptr;
+}
+
 ControlState* controlState(os::Window w, int id) {
     DialogRecord* d = find(w);
     return d ? stateOfControl(d->layout, d->controls, id) : nullptr;
@@ -210,18 +215,6 @@ void endDialog(os::Window dialog, int) {
 bool dialogVisible(os::Window dialog) {
     const DialogRecord* d = find(dialog);
     return d && d->visible;
-}
-
-void dialogClick(os::Window dialog, int id) {
-    DialogRecord* d = find(dialog);
-    if (!d) return;
-    for (int i = 0; i < d->layout.controlCount; ++i) {
-        const ControlTemplate& c = d->layout.controls[i];
-        if (c.id != id) continue;
-        if (c.kind == ControlKind::CheckBox) d->controls[static_cast<size_t>(i)].checked ^= true;
-        if (c.kind != ControlKind::ComboBox) os::sendMessage(dialog, os::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
-        return;
-    }
 }
 
 void paint(os::Window dialogWindow) {
