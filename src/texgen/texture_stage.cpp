@@ -56,7 +56,7 @@ void allocateWorkBlocks() {
 }
 
 void useGlyphFont(const uint8_t* font) {
-    VORTELLE_CHECK(texMemory.glyphFont != nullptr);  // the work blocks come first
+    allocateWorkBlocks();  // the font lives in them; a later call keeps them
     std::memcpy(texMemory.glyphFont, font ? font : fontResource.data(), GLYPH_FONT_BYTES);
 }
 

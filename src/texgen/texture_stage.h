@@ -43,7 +43,8 @@ extern thread_local constinit TexMemory texMemory;
 // gives slots 0-253 their capture side of 32. Exits with a message when memory runs out.
 void allocateWorkBlocks();
 // The font the text operator draws with from now on: `font` (GLYPH_FONT_BYTES in the stored
-// layout, checked by the loader) or, when null, the built-in one. After allocateWorkBlocks.
+// layout, checked by the loader) or, when null, the built-in one. Allocates the working blocks
+// when they are not yet.
 void useGlyphFont(const uint8_t* font);
 
 // (Re)creates one slot's texture: mode 0 a texture filled by upload, 1 a render target, any other
