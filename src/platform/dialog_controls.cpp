@@ -2,11 +2,24 @@
 
 namespace dialog {
 
-ControlState* stateOfControl(const DialogTemplate& layout, std::vector<ControlState>& states, int id) {
-    for (int i = 0; i < layout.controlCount; ++i)
-        if (layout.controls[i].id == id) return &states[static_cast<size_t>(i)];
-    return nullptr;
+namespace {
+
+// The index of control `id` in the dialog's layout, -1 when there is no such dialog or control.
+int controlIndex(const DialogControls& controls, int id) {
+    if (!controls.layout) return -1;
+    for (int i = 0; i < controls.layout->controlCount; ++i)
+        if (controls.layout->controls[i].id == id) return i;
+    return -1;
 }
+
+// The state of control `id` of `dialog`, null when there is no such dialog or control.
+ControlState* controlState(os::Window dialog, int id) {
+    const DialogControls controls = dialogControls(dialog);
+    const int i = controlIndex(controls, id);
+    return i < 0 ? nullptr : &(*controls.states)[static_cast<size_t>(i)];
+}
+
+}  // namespace
 
 void comboReset(os::Window dialog, int id) {
     if (ControlState* c = controlState(dialog, id)) *c = ControlState{};
@@ -54,18 +67,15 @@ void setCheckState(os::Window dialog, int id, bool checked) {
 }
 
 void dialogClick(os::Window dialog, int id) {
-    const DialogTemplate* layout = dialogLayout(dialog);
-    if (!layout) return;
-    for (int i = 0; i < layout->controlCount; ++i) {
-        const ControlTemplate& c = layout->controls[i];
-        if (c.id != id) continue;
-        if (c.kind == ControlKind::CheckBox) {
-            controlState(dialog, id)->checked ^= true;
-            controlsChanged(dialog);
-        }
-        if (c.kind != ControlKind::ComboBox) os::sendMessage(dialog, os::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
-        return;
+    const DialogControls controls = dialogControls(dialog);
+    const int i = controlIndex(controls, id);
+    if (i < 0) return;
+    const ControlKind kind = controls.layout->controls[i].kind;
+    if (kind == ControlKind::CheckBox) {
+        (*controls.states)[static_cast<size_t>(i)].checked ^= true;
+        controlsChanged(dialog);
     }
+    if (kind != ControlKind::ComboBox) os::sendMessage(dialog, os::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
 }
 
 }  // namespace dialog

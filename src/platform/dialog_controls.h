@@ -16,13 +16,15 @@ struct ControlState {
     bool checked = false;
 };
 
-// The state of control `id` among `states`, which follow `layout`'s controls; null when none has that id.
-ControlState* stateOfControl(const DialogTemplate& layout, std::vector<ControlState>& states, int id);
+// A dialog's controls as its back end keeps them: the layout it was made with and one state for each
+// of the layout's controls, in its order. Both null when there is no such dialog.
+struct DialogControls {
+    const DialogTemplate* layout = nullptr;
+    std::vector<ControlState>* states = nullptr;
+};
 
-// The back end's: the controls `dialog` was made with, null when there is no such dialog.
-const DialogTemplate* dialogLayout(os::Window dialog);
-// The back end's: the state of control `id` of `dialog`, null when there is no such dialog or control.
-ControlState* controlState(os::Window dialog, int id);
+// The back end's: the controls of `dialog`.
+DialogControls dialogControls(os::Window dialog);
 // The back end's: a control of `dialog` changed, for a back end that must draw it again at once.
 void controlsChanged(os::Window dialog);
 

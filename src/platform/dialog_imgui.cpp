@@ -160,14 +160,9 @@ void drawControl(DialogRecord& d, int index, std::vector<int>& clicked) {
 
 }  // namespace
 
-const DialogTemplate* dialogLayout(os::Window w) {
-    const DialogRecord* d = find(w);
-    return d ? &d->layout : nullptr;
-}
-
-ControlState* controlState(os::Window w, int id) {
+DialogControls dialogControls(os::Window w) {
     DialogRecord* d = find(w);
-    return d ? stateOfControl(d->layout, d->controls, id) : nullptr;
+    return d ? DialogControls{&d->layout, &d->controls} : DialogControls{};
 }
 
 // Drawn every frame from the states: nothing to do at once.

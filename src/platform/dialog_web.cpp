@@ -71,14 +71,9 @@ intptr_t dialogWindowProc(os::Window window, uint32_t message, uintptr_t wParam,
 
 }  // namespace
 
-const DialogTemplate* dialogLayout(os::Window w) {
-    const DialogRecord* d = find(w);
-    return d ? &d->layout : nullptr;
-}
-
-ControlState* controlState(os::Window w, int id) {
+DialogControls dialogControls(os::Window w) {
     DialogRecord* d = find(w);
-    return d ? stateOfControl(d->layout, d->controls, id) : nullptr;
+    return d ? DialogControls{&d->layout, &d->controls} : DialogControls{};
 }
 
 void controlsChanged(os::Window dialog) { changed(dialog); }

@@ -270,7 +270,6 @@ bool getMessage(Msg* msg) {
     return msg->message != MSG_QUIT;
 }
 
-
 void runLoop(bool (*pass)(), void (*end)()) {
     while (pass()) {
     }
