@@ -32,7 +32,7 @@ size_t texturePixels(const std::vector<uint8_t>& textures) {
     TexInstructionView ins;
     size_t pixels = 0;
     for (uint32_t program = 0; program < table.programsRun() && walk.readHeader(header); ++program) {
-        const size_t side = header.sizeCode * 32u;
+        const auto side = static_cast<size_t>(texSideOf(header.sizeCode));
         pixels += (header.stepCount + 1u) * side * side;
         for (uint32_t i = 0; i < header.instructions(); ++i) walk.readInstruction(ins);
     }

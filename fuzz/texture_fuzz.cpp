@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TexProgramTable table;
     splitTextureTable(showTables.textures.data(), showTables.textures.size(), table);
 
-    const size_t side = sizeCode * 32u;
+    const auto side = static_cast<size_t>(texSideOf(sizeCode));
     const size_t used = (list.size() + 2) * side * side * 4;
     uint8_t* rest = texMemory.stepHistory + used;
     const size_t restBytes = POISONED_BYTES;

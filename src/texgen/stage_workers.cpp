@@ -82,7 +82,7 @@ void fitBlocks(WorkerBlocks& blocks, size_t historyBytes, size_t scratchBytes) {
 }
 
 void fitBlocks(WorkerBlocks& blocks, const TexProgramInputs& in) {
-    const size_t side = in.header.sizeCode * 32u;
+    const auto side = static_cast<size_t>(texSideOf(in.header.sizeCode));
     const size_t bytes = side * side * 4;
     fitBlocks(blocks, in.packed.bitmaps * bytes, SCRATCH_BITMAPS_KEPT * bytes);
 }
